@@ -81,10 +81,13 @@ std::vector<std::string> NotInstalledMembers(const std::vector<char>& log) {
   return names;
 }
 
-// Unpacked, but not whole: which members are missing, the first few by name.
-std::string NotInstalledText(const std::string& source, const std::vector<std::string>& names) {
+// Unpacked or copied ("展開", "コピー"), but not whole: which files are
+// missing, the first few by name.
+std::string NotInstalledText(const std::string& source, const char* done,
+                             const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 10;
-  std::string text = source + " を展開しましたが、次のファイルはインストールされませんでした";
+  std::string text =
+      source + " を" + done + "しましたが、次のファイルはインストールされませんでした";
   for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) text += "\n" + names[i];
   if (names.size() > kNamed) text += "\nほか " + std::to_string(names.size() - kNamed) + " 個";
   return text;
@@ -299,7 +302,11 @@ bool TForm3::CopySourceFolder(const std::string& source) {
   AppendBackslashToDestination();
   operation.to = Destination();
   operation.flags = platform::shell::FOF_ALLOWUNDO;
-  return platform::shell::SHFileOperation(operation) == 0;
+  const int result = platform::shell::SHFileOperation(operation);
+  if (result == platform::shell::kErrorPartialCopy) {
+    throw std::runtime_error(NotInstalledText(source, "コピー", operation.notCopied));
+  }
+  return result == 0;
 }
 
 // An archive that could not be unpacked ends the item with the reason in
@@ -324,7 +331,7 @@ bool TForm3::UnpackSourceArchive(const std::string& source) {
   } forget{ArchiveControl1};
   const std::uint8_t result = ArchiveControl1->Extract(Destination(), {"*.*"});
   if (result != 0 && libraryResult == ERROR_UNKNOWN_TYPE && !notInstalled.empty()) {
-    throw std::runtime_error(NotInstalledText(source, notInstalled));
+    throw std::runtime_error(NotInstalledText(source, "展開", notInstalled));
   }
   if (result != 0) throw std::runtime_error(UnpackFailureText(source, result, libraryResult));
   return true;

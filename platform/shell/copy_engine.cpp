@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
+#include "platform/files/below.h"
 #include "platform/files/files.h"
 #include "platform/shell/shell_paths.h"
 
@@ -24,11 +26,12 @@ constexpr std::size_t kChunk = 16u << 20;          // per copy_file_range call
 constexpr std::size_t kBufferSize = 1u << 20;      // read/write fallback
 constexpr std::uint64_t kCostPerEntry = 16 << 10;  // progress weight of one entry
 
-enum class EntryKind { Folder, File, Link };
+enum class EntryKind { Folder, File, Link, Special };
 
 struct Entry {
-  std::string source;  // POSIX
-  std::string target;  // POSIX
+  std::string source;              // POSIX
+  std::string target;              // POSIX, for messages
+  std::vector<std::string> parts;  // the target below the destination
   EntryKind kind = EntryKind::File;
   std::uint64_t size = 0;
 };
@@ -105,6 +108,10 @@ class FileDescriptor {
     if (fd_ >= 0) close(fd_);
   }
   int get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+  }
   // Closes now and reports the close error (a full disc may show only here).
   int Close() {
     int result = close(fd_);
@@ -116,6 +123,20 @@ class FileDescriptor {
   int fd_;
 };
 
+std::string JoinBelow(const std::vector<std::string>& parts, char separator) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (!joined.empty()) joined += separator;
+    joined += part;
+  }
+  return joined;
+}
+
+std::uint64_t RoundUp(std::uint64_t size, std::uint64_t block) {
+  std::uint64_t blocks = size / block + (size % block != 0 ? 1 : 0);
+  return blocks > UINT64_MAX / block ? UINT64_MAX : blocks * block;
+}
+
 // One copy run: the plan, then the work.
 class CopyRun {
  public:
@@ -125,24 +146,32 @@ class CopyRun {
   CopyOutcome Run(const std::vector<std::string>& sources, const std::string& destination);
 
  private:
-  bool AddSource(const std::string& windowsSource, const std::string& destination);
-  bool AddTopEntry(const std::string& source, const std::string& destination);
-  bool AddFolderContents(const std::string& folder, const std::string& target);
-  bool AddEntry(const std::string& source, const std::string& target, const struct stat& info);
+  bool AddSource(const std::string& windowsSource);
+  bool AddTopEntry(const std::string& source);
+  bool AddFolderContents(const std::string& folder, const std::vector<std::string>& parts);
+  bool AddEntry(const std::string& source, std::vector<std::string> parts, const struct stat& info);
+  bool FitsFreeSpace();
+  bool OpenDestination();
   bool Execute();
+  int OpenFolder(const Entry& entry, std::size_t count);
   bool CopyFolder(const Entry& entry);
   bool CopyFileOrLink(const Entry& entry);
   bool MayReplace(const Entry& entry, const struct stat& existing, bool* skip);
-  bool CopyRegularFile(const Entry& entry, const std::string& output, bool replacing);
+  bool CopyRegularFile(const Entry& entry, int folder);
   bool CopyContents(int in, int out, const Entry& entry);
-  bool CopyLink(const Entry& entry, bool replacing);
+  bool CopyLink(const Entry& entry, int folder, const std::string& destination);
+  bool LeaveOut(const Entry& entry);
   bool Report(std::uint64_t bytes, const std::string& name);
   bool Fail(int code, const std::string& posixPath);
   bool FailNotMapped(const std::string& windowsPath);
 
   bool confirm_;
   CopyObserver& observer_;
+  std::string destination_;  // POSIX
+  FileDescriptor destinationFd_;
   std::vector<Entry> entries_;
+  std::vector<std::string> notCopied_;
+  std::set<std::vector<std::string>> sweptFolders_;
   std::uint64_t total_ = 0;
   std::uint64_t done_ = 0;
   Failure failure_;
@@ -169,25 +198,24 @@ bool CopyRun::Report(std::uint64_t bytes, const std::string& name) {
   return Fail(kErrorCancelled, {});
 }
 
-bool CopyRun::AddEntry(const std::string& source, const std::string& target,
+bool CopyRun::AddEntry(const std::string& source, std::vector<std::string> parts,
                        const struct stat& info) {
+  std::string target = Join(destination_, JoinBelow(parts, '/'));
   if (S_ISDIR(info.st_mode)) {
-    entries_.push_back({source, target, EntryKind::Folder, 0});
+    entries_.push_back({source, target, parts, EntryKind::Folder, 0});
     total_ += kCostPerEntry;
-    return AddFolderContents(source, target);
+    return AddFolderContents(source, parts);
   }
-  if (S_ISLNK(info.st_mode)) {
-    entries_.push_back({source, target, EntryKind::Link, 0});
-  } else if (S_ISREG(info.st_mode)) {
-    entries_.push_back({source, target, EntryKind::File, static_cast<std::uint64_t>(info.st_size)});
-  } else {
-    return true;  // devices, pipes and sockets are not files to copy
-  }
-  total_ += kCostPerEntry + entries_.back().size;
+  EntryKind kind = S_ISLNK(info.st_mode)   ? EntryKind::Link
+                   : S_ISREG(info.st_mode) ? EntryKind::File
+                                           : EntryKind::Special;  // devices, pipes, sockets
+  std::uint64_t size = kind == EntryKind::File ? static_cast<std::uint64_t>(info.st_size) : 0;
+  entries_.push_back({source, target, std::move(parts), kind, size});
+  total_ += kCostPerEntry + size;
   return true;
 }
 
-bool CopyRun::AddFolderContents(const std::string& folder, const std::string& target) {
+bool CopyRun::AddFolderContents(const std::string& folder, const std::vector<std::string>& parts) {
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return Fail(CodeFromErrno(errno), folder);
   std::vector<std::string> names;
@@ -200,33 +228,34 @@ bool CopyRun::AddFolderContents(const std::string& folder, const std::string& ta
     std::string source = Join(folder, name);
     struct stat info {};
     if (lstat(source.c_str(), &info) != 0) return Fail(CodeFromErrno(errno), source);
-    if (!AddEntry(source, Join(target, name), info)) return false;
+    std::vector<std::string> below = parts;
+    below.push_back(name);
+    if (!AddEntry(source, std::move(below), info)) return false;
   }
   return true;
 }
 
 // A matched source: refused when it would land on or inside itself.
-bool CopyRun::AddTopEntry(const std::string& source, const std::string& destination) {
+bool CopyRun::AddTopEntry(const std::string& source) {
   struct stat info {};
   if (lstat(source.c_str(), &info) != 0) return Fail(CodeFromErrno(errno), source);
   std::string name = SplitFolderAndName(source).second;
-  std::string target = Join(destination, name);
   std::string canonicalSource = Canonical(source);
-  std::string canonicalTarget = Join(Canonical(destination), name);
+  std::string canonicalTarget = Join(Canonical(destination_), name);
   if (S_ISDIR(info.st_mode) && IsInside(canonicalTarget, canonicalSource)) {
     return Fail(DE_DESTSUBTREE, source);
   }
   if (canonicalTarget == canonicalSource) return Fail(DE_SAMEFILE, source);
-  return AddEntry(source, target, info);
+  return AddEntry(source, {name}, info);
 }
 
-bool CopyRun::AddSource(const std::string& windowsSource, const std::string& destination) {
+bool CopyRun::AddSource(const std::string& windowsSource) {
   const std::optional<std::string> mapped = AbsolutePosixPath(windowsSource, "");
   if (!mapped) return FailNotMapped(windowsSource);
   std::string source = StripTrailingSlashes(*mapped);
   auto [folder, name] = SplitFolderAndName(source);
   if (name.empty()) return Fail(DE_INVALIDFILES, source);  // the root itself
-  if (!HasWildcard(name)) return AddTopEntry(source, destination);
+  if (!HasWildcard(name)) return AddTopEntry(source);
 
   struct stat info {};
   if (stat(folder.c_str(), &info) != 0) return Fail(CodeFromErrno(errno), folder);
@@ -241,20 +270,78 @@ bool CopyRun::AddSource(const std::string& windowsSource, const std::string& des
   }
   std::sort(matches.begin(), matches.end());
   for (const std::string& match : matches) {
-    if (!AddTopEntry(Join(folder, match), destination)) return false;
+    if (!AddTopEntry(Join(folder, match))) return false;
   }
   return true;
 }
 
-bool CopyRun::CopyFolder(const Entry& entry) {
-  if (mkdir(entry.target.c_str(), 0777) != 0) {
-    int error = errno;
-    struct stat info {};
-    if (error != EEXIST || stat(entry.target.c_str(), &info) != 0) {
-      return Fail(CodeFromErrno(error), entry.target);
+// The files' sizes against the destination's free space, before anything
+// is written: a copy that cannot fit would only fill the disk.
+bool CopyRun::FitsFreeSpace() {
+  std::uint64_t available = 0;
+  std::uint64_t block = 0;
+  if (!files::FreeSpaceAt(destination_, available, block)) return true;  // nothing tells
+  std::uint64_t needed = 0;
+  for (const Entry& entry : entries_) {
+    if (entry.kind != EntryKind::File) continue;
+    std::uint64_t size = RoundUp(entry.size, block);
+    if (size > available - needed) {
+      failure_ = {kErrorDiskFull, {}, {}};
+      return false;
     }
-    if (!S_ISDIR(info.st_mode)) return Fail(DE_FLDDESTISFILE, entry.target);
+    needed += size;
   }
+  return true;
+}
+
+// The destination as its path names it (its own links are the user's
+// choice); every level below it is walked without following links.
+bool CopyRun::OpenDestination() {
+  std::error_code error;
+  std::filesystem::create_directories(destination_, error);
+  struct stat info {};
+  if (stat(destination_.c_str(), &info) != 0) return Fail(CodeFromErrno(errno), destination_);
+  if (!S_ISDIR(info.st_mode)) return Fail(DE_FLDDESTISFILE, destination_);
+  destinationFd_.Reset(open(destination_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (destinationFd_.get() < 0) return Fail(CodeFromErrno(errno), destination_);
+  return true;
+}
+
+// The folder holding the first `count` parts of the entry's target, made
+// when missing; -2 when a link (or a file) stands where a folder should be
+// and the entry is to be left out, -1 on failure.
+int CopyRun::OpenFolder(const Entry& entry, std::size_t count) {
+  std::size_t level = 0;
+  int fd = files::OpenFolderBelow(destinationFd_.get(), entry.parts, count, true, level);
+  if (fd >= 0) {
+    std::vector<std::string> folder(entry.parts.begin(),
+                                    entry.parts.begin() + static_cast<std::ptrdiff_t>(count));
+    if (sweptFolders_.insert(folder).second) files::RemoveStaleSpares(fd);
+    return fd;
+  }
+  int error = errno;
+  std::vector<std::string> reached(entry.parts.begin(),
+                                   entry.parts.begin() + static_cast<std::ptrdiff_t>(level + 1));
+  std::string path = Join(destination_, JoinBelow(reached, '/'));
+  struct stat info {};
+  if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return -2;
+  if (error == ENOTDIR || (error == EEXIST && lstat(path.c_str(), &info) == 0)) {
+    Fail(DE_FLDDESTISFILE, path);
+  } else {
+    Fail(CodeFromErrno(error), path);
+  }
+  return -1;
+}
+
+bool CopyRun::LeaveOut(const Entry& entry) {
+  notCopied_.push_back(JoinBelow(entry.parts, '\\'));
+  return Report(kCostPerEntry, entry.source);
+}
+
+bool CopyRun::CopyFolder(const Entry& entry) {
+  FileDescriptor folder(OpenFolder(entry, entry.parts.size()));
+  if (folder.get() == -2) return LeaveOut(entry);
+  if (folder.get() < 0) return false;
   return Report(kCostPerEntry, entry.source);
 }
 
@@ -316,59 +403,74 @@ bool CopyRun::CopyContents(int in, int out, const Entry& entry) {
   }
 }
 
-// Writes the file under `output` (the target itself, or a temporary name
-// that replaces the target afterwards), keeping mode bits and times.
-bool CopyRun::CopyRegularFile(const Entry& entry, const std::string& output, bool replacing) {
-  FileDescriptor in(open(entry.source.c_str(), O_RDONLY | O_CLOEXEC));
+// Writes the file under a spare name beside its own and renames it when
+// whole, keeping mode bits and times: a copy that fails or is killed never
+// leaves a part of a file under the real name, nor costs the file it was
+// to replace.
+bool CopyRun::CopyRegularFile(const Entry& entry, int folder) {
+  FileDescriptor in(open(entry.source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
   if (in.get() < 0 || fstat(in.get(), &info) != 0) {
     return Fail(CodeFromErrno(errno), entry.source);
   }
   mode_t mode = info.st_mode & 0777;
-  std::string path = output;
-  FileDescriptor out(replacing ? mkostemp(path.data(), O_CLOEXEC)
-                               : open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  const std::string& name = entry.parts.back();
+  std::string spare;
+  FileDescriptor out(files::CreateSpareAt(folder, name, 0600, spare));
   if (out.get() < 0) return Fail(CodeFromErrno(errno), entry.target);
   posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   const timespec times[2] = {info.st_atim, info.st_mtim};
   bool ok = CopyContents(in.get(), out.get(), entry);
-  // A new file got its mode from open(); a temporary one starts as 0600.
-  if (ok && ((replacing && fchmod(out.get(), mode & ~CurrentUmask()) != 0) ||
-             futimens(out.get(), times) != 0 || out.Close() != 0)) {
+  if (ok && (fchmod(out.get(), mode & ~CurrentUmask()) != 0 || futimens(out.get(), times) != 0 ||
+             out.Close() != 0)) {
     ok = Fail(CodeFromErrno(errno), entry.target);
   }
-  if (ok && replacing && rename(path.c_str(), entry.target.c_str()) != 0) {
+  if (ok && renameat(folder, spare.c_str(), folder, name.c_str()) != 0) {
     ok = Fail(CodeFromErrno(errno), entry.target);
   }
-  if (!ok) unlink(path.c_str());
+  if (!ok) unlinkat(folder, spare.c_str(), 0);
   return ok;
 }
 
-bool CopyRun::CopyLink(const Entry& entry, bool replacing) {
-  std::string destination(PATH_MAX, '\0');
-  ssize_t length = readlink(entry.source.c_str(), destination.data(), destination.size());
-  if (length < 0) return Fail(CodeFromErrno(errno), entry.source);
-  destination.resize(static_cast<std::size_t>(length));
-  if (replacing && unlink(entry.target.c_str()) != 0) {
-    return Fail(CodeFromErrno(errno), entry.target);
+// A link that stays inside the destination, made under a spare name and
+// renamed over what was there.
+bool CopyRun::CopyLink(const Entry& entry, int folder, const std::string& destination) {
+  const std::string& name = entry.parts.back();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string spare = files::SpareName(name);
+    if (symlinkat(destination.c_str(), folder, spare.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      return Fail(CodeFromErrno(errno), entry.target);
+    }
+    if (renameat(folder, spare.c_str(), folder, name.c_str()) == 0) return true;
+    int error = errno;
+    unlinkat(folder, spare.c_str(), 0);
+    return Fail(CodeFromErrno(error), entry.target);
   }
-  if (symlink(destination.c_str(), entry.target.c_str()) != 0) {
-    return Fail(CodeFromErrno(errno), entry.target);
-  }
-  return true;
+  return Fail(kErrorUnknown, entry.target);
 }
 
 bool CopyRun::CopyFileOrLink(const Entry& entry) {
+  if (entry.kind == EntryKind::Special) return LeaveOut(entry);
+  std::string target;  // of a link
+  if (entry.kind == EntryKind::Link) {
+    target.resize(PATH_MAX);
+    ssize_t length = readlink(entry.source.c_str(), target.data(), target.size());
+    if (length < 0) return Fail(CodeFromErrno(errno), entry.source);
+    target.resize(static_cast<std::size_t>(length));
+    if (!files::LinkStaysBelow(entry.parts, target)) return LeaveOut(entry);
+  }
+  FileDescriptor folder(OpenFolder(entry, entry.parts.size() - 1));
+  if (folder.get() == -2) return LeaveOut(entry);
+  if (folder.get() < 0) return false;
   struct stat existing {};
-  bool replacing = lstat(entry.target.c_str(), &existing) == 0;
+  bool replacing =
+      fstatat(folder.get(), entry.parts.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
   bool skip = false;
   if (replacing && !MayReplace(entry, existing, &skip)) return false;
   if (!skip) {
-    bool ok =
-        entry.kind == EntryKind::Link
-            ? CopyLink(entry, replacing)
-            : CopyRegularFile(entry, replacing ? entry.target + ".tobrin-XXXXXX" : entry.target,
-                              replacing);
+    bool ok = entry.kind == EntryKind::Link ? CopyLink(entry, folder.get(), target)
+                                            : CopyRegularFile(entry, folder.get());
     if (!ok) return false;
   }
   // Skipped bytes still count, so the bar reaches its end.
@@ -385,32 +487,25 @@ bool CopyRun::Execute() {
 
 CopyOutcome CopyRun::Run(const std::vector<std::string>& sources, const std::string& destination) {
   const std::optional<std::string> mapped = AbsolutePosixPath(destination, "");
-  std::string target = StripTrailingSlashes(mapped.value_or(std::string()));
+  destination_ = StripTrailingSlashes(mapped.value_or(std::string()));
   bool planned = !sources.empty() && !destination.empty();
   if (!planned) failure_ = {DE_INVALIDFILES, {}, {}};
   if (planned && !mapped) planned = FailNotMapped(destination);
   for (std::size_t i = 0; planned && i < sources.size(); ++i) {
-    planned = AddSource(sources[i], target);
+    planned = AddSource(sources[i]);
   }
-  if (planned) {
-    std::error_code error;
-    std::filesystem::create_directories(target, error);
-    struct stat info {};
-    if (stat(target.c_str(), &info) != 0) {
-      planned = Fail(CodeFromErrno(errno), target);
-    } else if (!S_ISDIR(info.st_mode)) {
-      planned = Fail(DE_FLDDESTISFILE, target);
-    }
+  if (planned && FitsFreeSpace() && OpenDestination()) Execute();
+  if (failure_.code == 0 && !notCopied_.empty()) {
+    return {kErrorPartialCopy, skipped_, std::move(notCopied_)};
   }
-  if (planned) Execute();
-  if (failure_.code == 0 && skipped_) return {DE_OPCANCELLED, true};
+  if (failure_.code == 0 && skipped_) return {DE_OPCANCELLED, true, {}};
   if (failure_.code != 0 && !cancelled_) {
     const std::string shown = !failure_.windowsPath.empty() ? failure_.windowsPath
                               : failure_.posixPath.empty()  ? std::string()
                                                             : files::ToWindows(failure_.posixPath);
     observer_.ShowError(failure_.code, shown);
   }
-  return {failure_.code, cancelled_};
+  return {failure_.code, cancelled_, {}};
 }
 
 }  // namespace

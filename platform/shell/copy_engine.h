@@ -1,7 +1,11 @@
 // The copy engine behind SHFileOperation (not part of the interface): plans
 // the copy of the expanded sources into a folder, refuses a folder into
-// itself before anything is written, then copies with copy_file_range,
-// keeping permission bits (so read-only stays read-only) and times.
+// itself or more than the free space before anything is written, then
+// copies with copy_file_range, keeping permission bits (so read-only stays
+// read-only) and times. Nothing is written through a link below the
+// destination; each file is written under a spare name and renamed when
+// whole. Links pointing out of the destination, and devices, FIFOs and
+// sockets, are not copied: the outcome names them.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +41,8 @@ class CopyObserver {
 struct CopyOutcome {
   int code = 0;
   bool cancelled = false;  // the user cancelled or kept a file
+  // Entries left out (kErrorPartialCopy), below the destination: "sub\\x".
+  std::vector<std::string> notCopied;
 };
 
 // Copies every source (Windows paths, wildcards in the last component)

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "platform/shell/copy_dialogs.h"
 #include "platform/shell/copy_engine.h"
@@ -75,6 +76,7 @@ class DialogObserver : public CopyObserver {
 
 int SHFileOperation(FileOperation& operation) {
   operation.anyOperationsAborted = false;
+  operation.notCopied.clear();
   DialogObserver observer((operation.flags & FOF_NOERRORUI) == 0,
                           (operation.flags & FOF_SILENT) == 0);
   if (operation.func != FO_COPY) {
@@ -84,6 +86,7 @@ int SHFileOperation(FileOperation& operation) {
   CopyOutcome outcome = CopyIntoFolder(operation.from, operation.to,
                                        (operation.flags & FOF_NOCONFIRMATION) == 0, observer);
   operation.anyOperationsAborted = outcome.cancelled;
+  operation.notCopied = std::move(outcome.notCopied);
   return outcome.code;
 }
 

@@ -26,6 +26,7 @@ constexpr int kErrorFileNotFound = 2;  // a source that does not exist
 constexpr int kErrorPathNotFound = 3;
 constexpr int kErrorAccessDenied = 5;
 constexpr int kErrorDiskFull = 112;
+constexpr int kErrorPartialCopy = 299;  // some entries were not copied (notCopied)
 constexpr int kErrorCancelled = 1223;   // the user cancelled
 constexpr int DE_SAMEFILE = 0x71;       // a file onto itself
 constexpr int DE_OPCANCELLED = 0x75;    // some files kept by answering No
@@ -42,6 +43,11 @@ struct FileOperation {
   std::string to;                 // the destination folder
   std::uint32_t flags = 0;
   bool anyOperationsAborted = false;  // set when the user cancelled or kept a file
+  // What the copy left out (links pointing out of the destination or
+  // through a link in it, devices, FIFOs, sockets), as paths below the
+  // destination. The result is then kErrorPartialCopy, with no error box:
+  // the caller names them.
+  std::vector<std::string> notCopied;
 };
 
 // Runs the operation synchronously. 0 only when every file was copied.

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -282,6 +284,134 @@ TEST_F(ShellCopyTest, FileOperationFlags) {
   FileOperation nothing = copy;
   nothing.from.clear();
   EXPECT_EQ(SHFileOperation(nothing), DE_INVALIDFILES);
+}
+
+// Links are copied only where they stay inside the destination, and no
+// step of a copy goes through a link found there (one an earlier copy, or
+// anyone, laid): what would is left out and named.
+TEST_F(ShellCopyTest, NoLinkLeadsACopyOutOfItsDestination) {
+  const std::string outside = temp.path() + "/outside";
+  std::filesystem::create_directories(outside);
+  WriteFile(Disc("src/sub/x.txt"), "x");
+  std::filesystem::create_symlink("sub/x.txt", Disc("src/in"));
+  std::filesystem::create_symlink("../x.txt", Disc("src/sub/back"));
+  std::filesystem::create_symlink("../..", Disc("src/up2"));
+  std::filesystem::create_symlink("../../x", Disc("src/sub/far"));
+  std::filesystem::create_symlink("sub/../../x", Disc("src/climb"));
+  std::filesystem::create_symlink(outside, Disc("src/abs"));
+
+  CopyOutcome links = Copy("D:\\src\\*.*", "E:\\dst");
+  EXPECT_EQ(links.code, platform::shell::kErrorPartialCopy);
+  EXPECT_EQ(links.notCopied, (std::vector<std::string>{"abs", "climb", "sub\\far", "up2"}));
+  EXPECT_TRUE(observer.errors.empty());  // the caller names them
+  EXPECT_EQ(std::filesystem::read_symlink(Target("dst/in")), "sub/x.txt");
+  EXPECT_EQ(std::filesystem::read_symlink(Target("dst/sub/back")), "../x.txt");
+  for (const char* left : {"abs", "climb", "up2", "sub/far"}) EXPECT_FALSE(Exists(Target(left)));
+  EXPECT_EQ(ReadFile(Target("dst/sub/x.txt")), "x");
+
+  // A folder link and a file link in the destination, both pointing out.
+  std::filesystem::create_directories(Target("dst2"));
+  std::filesystem::create_symlink(outside, Target("dst2/share"));
+  std::filesystem::create_symlink(outside + "/a.txt", Target("dst2/a.txt"));
+  WriteFile(outside + "/a.txt", "outside a");
+  WriteFile(Disc("src2/share/evil.txt"), "evil");
+  WriteFile(Disc("src2/share/deeper/evil2.txt"), "evil");
+  WriteFile(Disc("src2/a.txt"), "new a");
+  CopyOutcome through = Copy("D:\\src2\\*.*", "E:\\dst2", false);
+  EXPECT_EQ(through.code, platform::shell::kErrorPartialCopy);
+  EXPECT_EQ(through.notCopied,
+            (std::vector<std::string>{"share", "share\\deeper", "share\\deeper\\evil2.txt",
+                                      "share\\evil.txt"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
+  EXPECT_EQ(ReadFile(outside + "/a.txt"), "outside a");
+  EXPECT_FALSE(std::filesystem::is_symlink(Target("dst2/a.txt")));  // the link itself replaced
+  EXPECT_EQ(ReadFile(Target("dst2/a.txt")), "new a");
+  EXPECT_TRUE(std::filesystem::is_symlink(Target("dst2/share")));
+}
+
+// Devices, FIFOs and sockets are no files to copy: named, never a silent
+// success; the rest is copied.
+TEST_F(ShellCopyTest, AFifoIsNamedAsNotCopied) {
+  WriteFile(Disc("src/a.txt"), "a");
+  std::filesystem::create_directories(Disc("src/sub"));
+  ASSERT_EQ(mkfifo(Disc("src/sub/pipe").c_str(), 0644), 0);
+  CopyOutcome outcome = Copy("D:\\src\\*.*", "E:\\dst");
+  EXPECT_EQ(outcome.code, platform::shell::kErrorPartialCopy);
+  EXPECT_EQ(outcome.notCopied, std::vector<std::string>{"sub\\pipe"});
+  EXPECT_EQ(ReadFile(Target("dst/a.txt")), "a");
+  EXPECT_FALSE(Exists(Target("dst/sub/pipe")));
+}
+
+// A 10 TB file (a hole on disk) that no destination here holds: refused
+// before anything is written, with the disk-space reason.
+TEST_F(ShellCopyTest, MoreThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten) {
+  WriteFile(Disc("src/a.txt"), "a");
+  WriteFile(Disc("src/huge.bin"), "");
+  std::error_code error;
+  std::filesystem::resize_file(Disc("src/huge.bin"), 10ull << 40, error);
+  if (error) GTEST_SKIP() << "no file system here holds a sparse file of 10 TB";
+  CopyOutcome outcome;
+  {
+    // Should the check ever go, the copy stops here instead of filling the disk.
+    tobrin_test::FileSizeLimit guard(1 << 20);
+    outcome = Copy("D:\\src\\*.*", "E:\\dst\\new");
+  }
+  EXPECT_EQ(outcome.code, platform::shell::kErrorDiskFull);
+  EXPECT_EQ(observer.errors, std::vector<int>{platform::shell::kErrorDiskFull});
+  EXPECT_FALSE(Exists(Target("dst")));
+}
+
+// Each file is written under a spare name and takes its own name when
+// whole. A copy killed mid-file leaves its spare and no part of a file
+// under the real name; copying there again removes the spares of
+// processes that no longer run, and no other file.
+TEST_F(ShellCopyTest, AKilledCopyLeavesNoPartOfAFileAndItsSpareGoesNextTime) {
+  const std::string big(40u << 20, 'x');
+  WriteFile(Disc("src/big.bin"), big);
+  WriteFile(Target("dst/keep.txt"), "keep");
+  const std::string living = ".~other.1." + std::to_string(1) + ".tmp";  // pid 1 runs
+  WriteFile(Target("dst/" + living), "in use");
+  std::filesystem::create_directories(Target("dst/.~folder.99999999.1.tmp"));
+
+  struct KillAtFirstBytes : platform::shell::CopyObserver {
+    std::string target;
+    OverwriteAnswer AskOverwrite(const platform::shell::OverwriteQuestion&) override {
+      return OverwriteAnswer::Cancel;
+    }
+    void ShowError(int, const std::string&) override {}
+    bool Progress(std::uint64_t done, std::uint64_t, const std::string&) override {
+      if (done > (1u << 20)) {
+        // Mid-file: the real name is not there yet.
+        _exit(Exists(target) ? 2 : (kill(getpid(), SIGKILL), 3));
+      }
+      return true;
+    }
+  };
+  pid_t child = fork();
+  if (child == 0) {
+    KillAtFirstBytes killer;
+    killer.target = Target("dst/big.bin");
+    CopyIntoFolder({"D:\\src\\big.bin"}, "E:\\dst", true, killer);
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+  EXPECT_FALSE(Exists(Target("dst/big.bin")));
+  std::string spare;
+  for (const auto& item : std::filesystem::directory_iterator(Target("dst"))) {
+    const std::string name = item.path().filename().string();
+    if (name.starts_with(".~big.bin." + std::to_string(child) + ".")) spare = name;
+  }
+  ASSERT_FALSE(spare.empty());
+
+  EXPECT_EQ(Copy("D:\\src\\big.bin", "E:\\dst").code, 0);
+  EXPECT_EQ(ReadFile(Target("dst/big.bin")), big);
+  EXPECT_FALSE(Exists(Target("dst/" + spare)));
+  EXPECT_EQ(ReadFile(Target("dst/" + living)), "in use");
+  EXPECT_TRUE(std::filesystem::is_directory(Target("dst/.~folder.99999999.1.tmp")));
+  EXPECT_EQ(ReadFile(Target("dst/keep.txt")), "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Target("dst")), {}), 4);
 }
 
 }  // namespace

@@ -430,12 +430,14 @@ TEST_F(SetupInstall, ReadOnlyStepOfAPageOneRowClearsOnlyTopLevelFilesOfThatRow) 
   EXPECT_EQ(Form4->ProgressBar1->Max(), 0);  // one listed file
 }
 
-// A link in the copied folder that points out of the destination: the
-// read-only step changes nothing outside the destination.
+// A link in the destination that points out of it (laid there before: the
+// copy itself makes no such link): the read-only step changes nothing
+// outside the destination.
 TEST_F(SetupInstall, ReadOnlyStepNeverFollowsALinkOutOfTheDestination) {
   WriteHomeFile("notes/victim.txt", "notes");
   MakeReadOnly(HomePath("notes/victim.txt"));
-  fs::create_symlink(HomePath("notes/victim.txt"), DiscPath("data/app/link.txt"));
+  fs::create_directories(HomePath("Tools"));
+  fs::create_symlink(HomePath("notes/victim.txt"), HomePath("Tools/link.txt"));
   MakeReadOnly(DiscPath("data/app/a.txt"));
   ShowItem("ff1=data\\app\\\n", "[yomi]\n0=1\n");
   ClickItem(1, {mrYes});

@@ -1,0 +1,43 @@
+// Writing below a folder and nowhere else: every level under it is opened
+// with O_NOFOLLOW, so no link, found there or made there, leads out; files
+// are written under a spare name and take their own name when whole.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::files {
+
+// The folder `name` in `parentFd`, never through a link; made when
+// missing and `create`. -1 with errno otherwise (ELOOP: a link is there).
+int OpenFolderAt(int parentFd, const std::string& name, bool create);
+
+// The first `count` parts below `baseFd`, each level as OpenFolderAt
+// opens it; a descriptor of its own (the caller closes it), or -1 with
+// errno and `failedLevel` the index of the part that could not be opened.
+int OpenFolderBelow(int baseFd, const std::vector<std::string>& parts, std::size_t count,
+                    bool create, std::size_t& failedLevel);
+
+// Whether a link made at `linkParts` (below a base folder) with this
+// target points below the base: relative, with ".." only at its start and
+// no more of them than the link has folders above it.
+bool LinkStaysBelow(const std::vector<std::string>& linkParts, std::string_view target);
+
+// A hidden name beside `name` for a file still being written:
+// ".~NAME.PID.N.tmp", cut to fit a file name.
+std::string SpareName(std::string_view name);
+// Creates a spare of `name` in `folder` exclusively, never through a link.
+int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare);
+// Removes from `folder` the spares that processes no longer running left
+// behind (a write that was killed); a live process keeps its own.
+void RemoveStaleSpares(int folder);
+
+// Bytes free for an unprivileged user on the file system that holds the
+// path, or its nearest existing folder; false when nothing tells.
+bool FreeSpaceAt(const std::string& posixPath, std::uint64_t& bytes, std::uint64_t& blockSize);
+
+}  // namespace platform::files
