@@ -8,6 +8,7 @@
 #include "archivers/arcapi.h"
 #include "menuview/MenuColors.h"
 #include "menuview/SetupView.h"
+#include "platform/files/below.h"
 #include "platform/files/files.h"
 #include "platform/profile/profile.h"
 #include "platform/shell/file_operation.h"
@@ -338,7 +339,8 @@ bool TForm3::UnpackSourceArchive(const std::string& source) {
 }
 
 // A shortcut in a shell folder ("Desktop", "Programs") to a file of the
-// destination; a target that would point outside it is never linked.
+// destination; a target that would point outside it is never linked, and
+// a file of that name is replaced only when the user says so.
 void TForm3::OfferShortcut(const std::string& target, const char* question,
                            const char* shellFolder) {
   if (!IsInsideRelativePath(target)) return;
@@ -353,16 +355,22 @@ void TForm3::OfferShortcut(const std::string& target, const char* question,
   link.SetPath(Destination() + target);
   link.SetWorkingDirectory("");
   link.SetDescription(name);
-  link.Save(files::IncludeTrailingBackslash(folder) + name + ".lnk", true);
+  const std::string linkPath = files::IncludeTrailingBackslash(folder) + name + ".lnk";
+  if (platform::shell::LauncherFileExists(linkPath) &&
+      !ui::Confirm("ショートカット「" + name + "」は既にあります。置き換えますか？")) {
+    return;
+  }
+  link.Save(linkPath, true);
 }
 
 // The hidden list shows the installed folder: the source's own folder
 // below the destination when the copy made one, else the destination. A
 // source reaching out of the destination ("..\data\") never points it at
-// a folder the item did not install into.
+// a folder the item did not install into, nor does a folder link.
 void TForm3::PointFileList(const std::string& source) {
   const std::string below = Destination() + source;
-  const bool inside = IsInsideRelativePath(source) && files::DirectoryExists(below);
+  const bool inside =
+      IsInsideRelativePath(source) && files::IsFolderBelowThroughNoLink(Destination(), below);
   FileListBox1->SetDirectory(inside ? below : Destination());
 }
 

@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <charconv>
 #include <memory>
+#include <optional>
+
+#include "platform/files/files.h"
 
 namespace platform::files {
 namespace {
@@ -66,6 +69,34 @@ int OpenFolderBelow(int baseFd, const std::vector<std::string>& parts, std::size
     if (fd < 0) failedLevel = i;
   }
   return fd;
+}
+
+bool IsFolderBelowThroughNoLink(std::string_view windowsFolder, std::string_view windowsPath) {
+  std::optional<std::string> folder = MapToPosix(windowsFolder);
+  std::optional<std::string> path = MapToPosix(windowsPath);
+  if (!folder || !path || folder->empty() || folder->front() != '/') return false;
+  while (folder->size() > 1 && folder->back() == '/') folder->pop_back();
+  const std::string prefix = *folder == "/" ? *folder : *folder + "/";
+  if (!path->starts_with(prefix)) return false;
+  std::vector<std::string> parts;
+  std::size_t start = prefix.size();
+  while (start < path->size()) {
+    std::size_t slash = path->find('/', start);
+    if (slash == std::string::npos) slash = path->size();
+    std::string part = path->substr(start, slash - start);
+    if (part == "..") return false;
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = slash + 1;
+  }
+  if (parts.empty()) return false;
+  int base = open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (base < 0) return false;
+  std::size_t failedLevel = 0;
+  int fd = OpenFolderBelow(base, parts, parts.size(), false, failedLevel);
+  close(base);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
 }
 
 bool LinkStaysBelow(const std::vector<std::string>& linkParts, std::string_view target) {

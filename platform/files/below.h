@@ -22,6 +22,10 @@ int OpenFolderAt(int parentFd, const std::string& name, bool create);
 int OpenFolderBelow(int baseFd, const std::vector<std::string>& parts, std::size_t count,
                     bool create, std::size_t& failedLevel);
 
+// Whether `windowsPath` names a folder below `windowsFolder` that is
+// reached from it through no link (the folder's own path may hold links).
+bool IsFolderBelowThroughNoLink(std::string_view windowsFolder, std::string_view windowsPath);
+
 // Whether a link made at `linkParts` (below a base folder) with this
 // target points below the base: relative, with ".." only at its start and
 // no more of them than the link has folders above it.

@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include "platform/shell/registry.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 constexpr std::string_view kLinkExtension = ".lnk";
+constexpr std::string_view kMenuEntryPrefix = "tobrin-";
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
@@ -90,7 +92,48 @@ bool WriteWhole(const std::string& path, const std::string& text) {
   return ok;
 }
 
+// Whether a POSIX folder (with its final "/") lies in the applications
+// folder, where a file's path names its menu entry.
+bool IsInApplicationsFolder(const std::string& folder) {
+  const std::optional<std::string> applications =
+      AbsolutePosixPath(RegQueryShellFolder("Programs"), "");
+  if (!applications || applications->empty()) return false;
+  std::string prefix = *applications;
+  if (prefix.back() != '/') prefix += '/';
+  return folder.starts_with(prefix);
+}
+
+// The launcher file that a link at `linkPath` stands for: its folder and
+// name; nullopt for a path on a drive that is not mapped, an empty name
+// when the name would be the hidden ".desktop".
+struct LauncherFile {
+  std::string folder;    // with its final "/"
+  std::string linkName;  // the link's name less ".lnk"
+  std::string name;      // the file's
+};
+std::optional<LauncherFile> LauncherFileOf(std::string_view linkPath) {
+  const std::optional<std::string> mapped = AbsolutePosixPath(linkPath, "");
+  if (!mapped) return std::nullopt;
+  const std::string& link = *mapped;
+  std::size_t slash = link.rfind('/');
+  LauncherFile file{link.substr(0, slash + 1), link.substr(slash + 1), {}};
+  if (EndsWithLinkExtension(file.linkName)) {
+    file.linkName.resize(file.linkName.size() - kLinkExtension.size());
+  }
+  if (file.linkName.empty()) return file;
+  const std::string_view prefix =
+      IsInApplicationsFolder(file.folder) ? kMenuEntryPrefix : std::string_view();
+  file.name = std::string(prefix) + file.linkName + ".desktop";
+  return file;
+}
+
 }  // namespace
+
+bool LauncherFileExists(std::string_view linkPath) {
+  const std::optional<LauncherFile> file = LauncherFileOf(linkPath);
+  struct stat info {};
+  return file && !file->name.empty() && lstat((file->folder + file->name).c_str(), &info) == 0;
+}
 
 std::string EscapeDesktopString(std::string_view value) {
   std::string result;
@@ -170,17 +213,12 @@ std::string ShellLink::DesktopEntry(std::string_view linkName) const {
 HRESULT ShellLink::Save(std::string_view linkPath, bool /*remember*/) {
   if (path_.empty()) return E_INVALIDARG;
   // A launcher never points at, or lies on, a drive that is not mapped.
-  const std::optional<std::string> mapped = AbsolutePosixPath(linkPath, "");
-  if (!mapped || !PosixTarget()) return E_FAIL;
-  const std::string& link = *mapped;
-  std::size_t slash = link.rfind('/');
-  std::string folder = link.substr(0, slash + 1);
-  std::string name = link.substr(slash + 1);
-  if (EndsWithLinkExtension(name)) name.resize(name.size() - kLinkExtension.size());
-  if (name.empty()) return E_INVALIDARG;  // would be the hidden ".desktop"
+  const std::optional<LauncherFile> file = LauncherFileOf(linkPath);
+  if (!file || !PosixTarget()) return E_FAIL;
+  if (file->name.empty()) return E_INVALIDARG;  // would be the hidden ".desktop"
   struct stat info {};
-  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return E_FAIL;
-  return WriteWhole(folder + name + ".desktop", DesktopEntry(name)) ? S_OK : E_FAIL;
+  if (stat(file->folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return E_FAIL;
+  return WriteWhole(file->folder + file->name, DesktopEntry(file->linkName)) ? S_OK : E_FAIL;
 }
 
 }  // namespace platform::shell

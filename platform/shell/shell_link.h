@@ -1,6 +1,9 @@
 // The shell-link stand-in (IShellLink with IPersistFile). Saving a link
 // "X.lnk" writes the freedesktop launcher "X.desktop" in its place: this is
-// the one place that knows so. Paths are Windows paths.
+// the one place that knows so. In the applications folder a launcher's
+// file name tells its menu entry apart from every other program's (a
+// user-level entry of the same name would hide that program's own), so
+// there it is "tobrin-X.desktop". Paths are Windows paths.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +43,10 @@ class ShellLink {
   std::string description_;
   std::string workingDirectory_;
 };
+
+// Whether something already has the name of the launcher that saving a
+// link at `linkPath` writes (Save replaces it): the caller asks first.
+bool LauncherFileExists(std::string_view linkPath);
 
 // Desktop Entry escapes, exposed for their tests: a string value ("\\",
 // "\n", "\t", "\r", leading blank as "\s"), and one Exec argument (quoted

@@ -370,8 +370,8 @@ TEST_F(SetupInstall, DesktopAndStartMenuLaunchersPointIntoTheDestination) {
   fs::create_directories(Applications() / "bin");
   form.Edit1->SetText("C:\\Tools2");
   ClickItem(1, {mrYes, mrNo, mrYes});
-  ASSERT_TRUE(fs::exists(Applications() / "bin" / "tool.desktop"));
-  const std::string start = ReadFile(Applications() / "bin" / "tool.desktop");
+  ASSERT_TRUE(fs::exists(Applications() / "bin" / "tobrin-tool.desktop"));
+  const std::string start = ReadFile(Applications() / "bin" / "tobrin-tool.desktop");
   EXPECT_NE(start.find("Name=bin\\\\tool\n"), std::string::npos) << start;
   EXPECT_NE(start.find(HomePath("Tools2/bin/tool.exe").string()), std::string::npos) << start;
 }
@@ -445,6 +445,99 @@ TEST_F(SetupInstall, ReadOnlyStepNeverFollowsALinkOutOfTheDestination) {
   EXPECT_TRUE(fs::is_symlink(HomePath("Tools/link.txt")));
   EXPECT_TRUE(IsReadOnly(HomePath("notes/victim.txt")));
   EXPECT_EQ(ReadFile(HomePath("notes/victim.txt")), "notes");
+}
+
+// Two copy items: the first holds links pointing out of the destination,
+// the second a folder of the name where a link (laid there before) points
+// out. Nothing lands outside; each item names what it left out, and a file
+// of the first is replaced only after the shell's question.
+TEST_F(SetupInstall, CopyItemsWriteNothingOutsideTheirDestinationThroughLinks) {
+  fs::create_directories(HomePath("outside"));
+  WriteDiscBytes("lay/ok.txt", "first");
+  fs::create_symlink(HomePath("outside"), DiscPath("lay/share"));
+  fs::create_symlink("../..", DiscPath("lay/up2"));
+  WriteDiscBytes("evil/ok.txt", "second");
+  WriteDiscBytes("evil/share/evil.txt", "evil");
+  ShowSetup(
+      "[set]\nsyoki=C:\\Tools\n[set1]\nfk1=一\nff1=lay\\\nfk2=二\nff2=evil\\\n"
+      "[desk]\nfds1=ok.txt\nfds2=ok.txt\n");
+  ClickItem(1, {mrYes, ui::mrOk});
+  ASSERT_EQ(Questions().size(), 2u);
+  EXPECT_EQ(Questions()[1],
+            "lay\\ をコピーしましたが、次のファイルはインストールされませんでした\nshare\nup2.");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(HomePath("Tools/share"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(HomePath("Tools/up2"))));
+
+  ui::testing::ClearResponder();
+  fs::create_directory_symlink(HomePath("outside"), HomePath("Tools/share"));
+  ClickItem(2, {mrYes, mrNo, ui::mrOk});
+  ASSERT_EQ(Questions().size(), 3u);
+  EXPECT_EQ(
+      Questions()[1].rfind("このフォルダには既に 'ok.txt' という名前のファイルが存在します。", 0),
+      0u)
+      << Questions()[1];
+  EXPECT_EQ(Questions()[2],
+            "evil\\ をコピーしましたが、次のファイルはインストールされませんでした\n"
+            "share\nshare\\evil.txt.");
+  EXPECT_EQ(ReadFile(HomePath("Tools/ok.txt")), "first");
+  EXPECT_TRUE(fs::is_empty(HomePath("outside")));
+  EXPECT_FALSE(fs::exists(Desktop()));
+}
+
+// The installed folder the read-only step lists is never a folder link,
+// one pointing out nor one pointing in.
+TEST_F(SetupInstall, ReadOnlyStepNeverListsAFolderLink) {
+  WriteHomeFile("outside/victim.txt", "victim");
+  MakeReadOnly(HomePath("outside/victim.txt"));
+  fs::create_directories(HomePath("Tools"));
+  fs::create_directory_symlink(HomePath("outside"), HomePath("Tools/data"));
+  WriteDiscBytes("data/inner/own.txt", "own");
+  MakeReadOnly(DiscPath("data/inner/own.txt"));
+  WriteDiscBytes("data/top.txt", "top");
+  MakeReadOnly(DiscPath("data/top.txt"));
+  TForm3& form = ShowItem("ff1=data\\\n", "[yomi]\n0=1\n");
+  ClickItem(1, {mrYes});
+  EXPECT_TRUE(IsReadOnly(HomePath("outside/victim.txt")));
+  EXPECT_FALSE(IsReadOnly(HomePath("Tools/top.txt")));
+  EXPECT_EQ(form.FileListBox1->Directory(), "C:\\Tools\\");
+
+  // A link that stays inside is copied, and is not followed either.
+  WriteDiscBytes("in/inner/own.txt", "own");
+  MakeReadOnly(DiscPath("in/inner/own.txt"));
+  fs::create_directory_symlink("inner", DiscPath("in/in"));
+  form.SetupSources1[1] = "in\\";
+  form.Edit1->SetText("C:\\Tools2");
+  ClickItem(1, {mrYes});
+  EXPECT_TRUE(fs::is_symlink(HomePath("Tools2/in")));
+  EXPECT_TRUE(IsReadOnly(HomePath("Tools2/inner/own.txt")));
+  EXPECT_EQ(form.FileListBox1->Directory(), "C:\\Tools2\\");
+}
+
+// A start-menu launcher has a name of its own, so it never hides another
+// program's entry; a file of the launcher's name is replaced only after a
+// question, on the desktop as in the menu.
+TEST_F(SetupInstall, LaunchersNeverShadowNorReplaceTheUsersOwn) {
+  WriteDiscBytes("data/app/firefox-esr.exe", "binary");
+  WriteHomeFile(".local/share/applications/firefox-esr.desktop", "the user's browser");
+  WriteHomeFile("Desktop/firefox-esr.desktop", "the user's desktop launcher");
+  TForm3& form = ShowItem("ff1=data\\app\\\n",
+                          "[desk]\nfds1=firefox-esr.exe\n[start]\nftm1=firefox-esr.exe\n");
+  ClickItem(1, {mrYes, mrYes, mrNo, mrYes});
+  const std::string replace = "ショートカット「firefox-esr」は既にあります。置き換えますか？";
+  EXPECT_EQ(Questions(), (std::vector<std::string>{kStart, kDesktop, replace, kStartMenu}));
+  EXPECT_EQ(ReadFile(Applications() / "firefox-esr.desktop"), "the user's browser");
+  EXPECT_EQ(ReadFile(Desktop() / "firefox-esr.desktop"), "the user's desktop launcher");
+  const std::string own = ReadFile(Applications() / "tobrin-firefox-esr.desktop");
+  EXPECT_NE(own.find(HomePath("Tools/firefox-esr.exe").string()), std::string::npos) << own;
+
+  ui::testing::ClearResponder();
+  form.Edit1->SetText("C:\\Tools2");
+  ClickItem(1, {mrYes, mrYes, mrYes, mrYes, mrNo});
+  EXPECT_EQ(Questions(),
+            (std::vector<std::string>{kStart, kDesktop, replace, kStartMenu, replace}));
+  EXPECT_NE(ReadFile(Desktop() / "firefox-esr.desktop").find("Tools2"), std::string::npos);
+  EXPECT_EQ(ReadFile(Applications() / "tobrin-firefox-esr.desktop"), own);
+  EXPECT_EQ(ReadFile(Applications() / "firefox-esr.desktop"), "the user's browser");
 }
 
 TEST_F(SetupInstall, ReadOnlyStepOfAPageTwoRowUsesThePageTwoFlag) {
