@@ -171,6 +171,8 @@ class CopyRun {
   FileDescriptor destinationFd_;
   std::vector<Entry> entries_;
   std::vector<std::string> notCopied_;
+  std::vector<std::string> openFolder_;  // below the destination
+  FileDescriptor openFolderFd_;
   std::set<std::vector<std::string>> sweptFolders_;
   std::uint64_t total_ = 0;
   std::uint64_t done_ = 0;
@@ -308,21 +310,28 @@ bool CopyRun::OpenDestination() {
 }
 
 // The folder holding the first `count` parts of the entry's target, made
-// when missing; -2 when a link (or a file) stands where a folder should be
-// and the entry is to be left out, -1 on failure.
+// when missing, and kept open for the entries that follow it; -2 when a
+// link (or a file) stands where a folder should be and the entry is to be
+// left out, -1 on failure.
 int CopyRun::OpenFolder(const Entry& entry, std::size_t count) {
+  std::vector<std::string> folder(entry.parts.begin(),
+                                  entry.parts.begin() + static_cast<std::ptrdiff_t>(count));
+  if (count == 0) {
+    if (sweptFolders_.insert(folder).second) files::RemoveStaleSpares(destinationFd_.get());
+    return destinationFd_.get();
+  }
+  if (openFolderFd_.get() >= 0 && folder == openFolder_) return openFolderFd_.get();
   std::size_t level = 0;
-  int fd = files::OpenFolderBelow(destinationFd_.get(), entry.parts, count, true, level);
-  if (fd >= 0) {
-    std::vector<std::string> folder(entry.parts.begin(),
-                                    entry.parts.begin() + static_cast<std::ptrdiff_t>(count));
-    if (sweptFolders_.insert(folder).second) files::RemoveStaleSpares(fd);
-    return fd;
+  openFolder_.clear();
+  openFolderFd_.Reset(files::OpenFolderBelow(destinationFd_.get(), folder, count, true, level));
+  if (openFolderFd_.get() >= 0) {
+    openFolder_ = folder;
+    if (sweptFolders_.insert(folder).second) files::RemoveStaleSpares(openFolderFd_.get());
+    return openFolderFd_.get();
   }
   int error = errno;
-  std::vector<std::string> reached(entry.parts.begin(),
-                                   entry.parts.begin() + static_cast<std::ptrdiff_t>(level + 1));
-  std::string path = Join(destination_, JoinBelow(reached, '/'));
+  folder.resize(level + 1);
+  std::string path = Join(destination_, JoinBelow(folder, '/'));
   struct stat info {};
   if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return -2;
   if (error == ENOTDIR || (error == EEXIST && lstat(path.c_str(), &info) == 0)) {
@@ -339,9 +348,9 @@ bool CopyRun::LeaveOut(const Entry& entry) {
 }
 
 bool CopyRun::CopyFolder(const Entry& entry) {
-  FileDescriptor folder(OpenFolder(entry, entry.parts.size()));
-  if (folder.get() == -2) return LeaveOut(entry);
-  if (folder.get() < 0) return false;
+  int folder = OpenFolder(entry, entry.parts.size());
+  if (folder == -2) return LeaveOut(entry);
+  if (folder < 0) return false;
   return Report(kCostPerEntry, entry.source);
 }
 
@@ -460,17 +469,16 @@ bool CopyRun::CopyFileOrLink(const Entry& entry) {
     target.resize(static_cast<std::size_t>(length));
     if (!files::LinkStaysBelow(entry.parts, target)) return LeaveOut(entry);
   }
-  FileDescriptor folder(OpenFolder(entry, entry.parts.size() - 1));
-  if (folder.get() == -2) return LeaveOut(entry);
-  if (folder.get() < 0) return false;
+  int folder = OpenFolder(entry, entry.parts.size() - 1);
+  if (folder == -2) return LeaveOut(entry);
+  if (folder < 0) return false;
   struct stat existing {};
-  bool replacing =
-      fstatat(folder.get(), entry.parts.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  bool replacing = fstatat(folder, entry.parts.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
   bool skip = false;
   if (replacing && !MayReplace(entry, existing, &skip)) return false;
   if (!skip) {
-    bool ok = entry.kind == EntryKind::Link ? CopyLink(entry, folder.get(), target)
-                                            : CopyRegularFile(entry, folder.get());
+    bool ok = entry.kind == EntryKind::Link ? CopyLink(entry, folder, target)
+                                            : CopyRegularFile(entry, folder);
     if (!ok) return false;
   }
   // Skipped bytes still count, so the bar reaches its end.
