@@ -17,6 +17,7 @@ using platform::shell::E_FAIL;
 using platform::shell::E_INVALIDARG;
 using platform::shell::EscapeDesktopString;
 using platform::shell::EscapeExecArgument;
+using platform::shell::LauncherFileExists;
 using platform::shell::S_OK;
 using platform::shell::ShellLink;
 using shell_test::Exists;
@@ -201,6 +202,31 @@ TEST_F(ShellLinkTest, EmptyDescriptionTakesTheLinkName) {
   std::string entry = ReadFile(Home("Desktop/tool.desktop"));
   EXPECT_EQ(Key(entry, "Name"), "tool");
   EXPECT_EQ(Key(entry, "Comment"), "<missing>");
+}
+
+// In the applications folder a launcher's file has a name of its own: a
+// user-level entry of another program's name would hide that program's
+// own entry. Whatever has the launcher's name counts as there, a dangling
+// link too, so the caller can ask before it is replaced.
+TEST_F(ShellLinkTest, InTheApplicationsFolderALauncherHasANameOfItsOwn) {
+  environment.Set("XDG_DATA_HOME", Home(".local/share"));
+  std::filesystem::create_directories(Home(".local/share/applications/sub"));
+  WriteFile(Home(".local/share/applications/tool.desktop"), "the user's", 0644);
+  const std::string inMenu = "C:\\.local\\share\\applications\\tool.lnk";
+  ShellLink link;
+  link.SetPath("C:\\Tools\\tool.exe");
+  EXPECT_FALSE(LauncherFileExists(inMenu));
+  ASSERT_EQ(link.Save(inMenu, true), S_OK);
+  ASSERT_EQ(link.Save("C:\\.local\\share\\applications\\sub\\tool.lnk", true), S_OK);
+  EXPECT_EQ(ReadFile(Home(".local/share/applications/tool.desktop")), "the user's");
+  EXPECT_EQ(Key(ReadFile(Home(".local/share/applications/tobrin-tool.desktop")), "Name"), "tool");
+  EXPECT_TRUE(Exists(Home(".local/share/applications/sub/tobrin-tool.desktop")));
+  EXPECT_TRUE(LauncherFileExists(inMenu));
+
+  std::filesystem::create_symlink("nowhere", Home("Desktop/tool.desktop"));
+  EXPECT_TRUE(LauncherFileExists("C:\\Desktop\\tool.lnk"));
+  EXPECT_FALSE(LauncherFileExists("C:\\Desktop\\other.lnk"));
+  EXPECT_FALSE(LauncherFileExists("C:\\Desktop\\.lnk"));
 }
 
 }  // namespace
