@@ -344,7 +344,7 @@ int CopyRun::OpenFolder(const Entry& entry, std::size_t count) {
 
 bool CopyRun::LeaveOut(const Entry& entry) {
   notCopied_.push_back(JoinBelow(entry.parts, '\\'));
-  return Report(kCostPerEntry, entry.source);
+  return Report(kCostPerEntry + entry.size, entry.source);
 }
 
 bool CopyRun::CopyFolder(const Entry& entry) {
