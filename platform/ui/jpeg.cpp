@@ -60,6 +60,10 @@ constexpr J_COLOR_SPACE kDirectSpace = JCS_EXT_BGRA;
 #else
 constexpr J_COLOR_SPACE kDirectSpace = JCS_EXT_ARGB;
 #endif
+// A picture of several scans may repeat them without end, each one a pass
+// over the whole picture: more than any encoder writes is refused.
+constexpr int kMostScans = 100;
+
 // Rows asked for at once: at least as many as libjpeg makes in one step,
 // so that it writes them in place rather than through a buffer of its own.
 constexpr int kRowsAtOnce = 16;
@@ -72,6 +76,8 @@ struct Decoding {
     err.base.error_exit = ErrorExit;
     err.base.output_message = OutputMessage;
     err.message[0] = '\0';
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = CountScans;
   }
   ~Decoding() {
     End();
@@ -87,8 +93,18 @@ struct Decoding {
     samples = nullptr;
   }
 
+  // libjpeg reports here as it reads, scan by scan.
+  static void CountScans(j_common_ptr common) {
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number <= kMostScans) return;
+    auto* err = reinterpret_cast<ErrorManager*>(common->err);
+    std::snprintf(err->message, JMSG_LENGTH_MAX, "more than %d scans", kMostScans);
+    std::longjmp(err->jump, 1);
+  }
+
   jpeg_decompress_struct cinfo;
   ErrorManager err;
+  jpeg_progress_mgr progress;
   bool created = false;
   std::FILE* file = nullptr;         // the source, or else
   std::vector<unsigned char> bytes;  // the file held in memory
@@ -128,6 +144,7 @@ bool Begin(Decoding* d) {
   if (setjmp(d->err.jump)) return Fail(d);
   jpeg_create_decompress(&d->cinfo);
   d->created = true;
+  d->cinfo.progress = &d->progress;  // after the create, which clears it
   if (d->file)
     jpeg_stdio_src(&d->cinfo, d->file);
   else
