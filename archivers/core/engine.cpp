@@ -169,6 +169,10 @@ CommandPlan PlanCommand(const FormatSpec& spec, const ParsedCommand& command) {
       }
       break;
   }
+  // Every library's way of keeping the files already in the destination.
+  if (plan.kind == Kind::Extract && command.HasSwitch("--keep-old-files")) {
+    plan.overwrite = OverwriteRule::Never;
+  }
   return plan;
 }
 
