@@ -1,4 +1,6 @@
 // Geometry of forms and controls, pictures.
+#include <malloc.h>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageWriter>
@@ -390,6 +392,32 @@ TEST_F(UiForm, JpegsOfEndlessScansAreRefusedAtOnce) {
   const QImage few = ui::detail::LoadJpeg(repeated(20, "few.jpg"), "few.jpg");
   EXPECT_EQ(few.size(), QSize(4096, 2160));
   EXPECT_NEAR(few.pixelColor(100, 100).blue(), 200, 8);
+}
+
+// A progressive JPEG waiting to be shown holds its file and no more: its
+// scans, kept as coefficients of the whole picture, and its pixels come
+// when it is painted, after the picture it replaces has gone.
+TEST_F(UiForm, AProgressiveJpegWaitingToBeShownHoldsOnlyItsFile) {
+  QImage source(4096, 2160, QImage::Format_RGB32);
+  source.fill(qRgb(200, 30, 60));
+  const std::string path = ::testing::TempDir() + "waiting-p.jpg";
+  QImageWriter writer(QString::fromStdString(path), "jpeg");
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(source));
+  const auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const std::size_t before = inUse();
+  ui::detail::PendingPicture pending = ui::detail::StartJpeg(path, path);
+  const std::size_t waiting = inUse();
+  EXPECT_LT(waiting, before + (4u << 20)) << "held while waiting: " << waiting - before;
+  EXPECT_EQ(pending.size, QSize(4096, 2160));
+  ASSERT_TRUE(pending.develop);
+  const QImage developed = pending.develop();
+  ASSERT_EQ(developed.size(), QSize(4096, 2160));
+  EXPECT_NEAR(developed.pixelColor(4000, 2000).red(), 200, 8);
+  EXPECT_NEAR(developed.pixelColor(4000, 2000).blue(), 60, 8);
 }
 
 // Window and control geometry from a file: bounded to what a screen can
