@@ -82,16 +82,61 @@ std::vector<std::string> NotInstalledMembers(const std::vector<char>& log) {
   return names;
 }
 
+// The first few names, one a line, and how many more there are.
+std::string NamedLines(const std::vector<std::string>& names) {
+  constexpr std::size_t kNamed = 10;
+  std::string text;
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) text += "\n" + names[i];
+  if (names.size() > kNamed) text += "\nほか " + std::to_string(names.size() - kNamed) + " 個";
+  return text;
+}
+
 // Unpacked or copied ("展開", "コピー"), but not whole: which files are
 // missing, the first few by name.
 std::string NotInstalledText(const std::string& source, const char* done,
                              const std::vector<std::string>& names) {
-  constexpr std::size_t kNamed = 10;
-  std::string text =
-      source + " を" + done + "しましたが、次のファイルはインストールされませんでした";
-  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) text += "\n" + names[i];
-  if (names.size() > kNamed) text += "\nほか " + std::to_string(names.size() - kNamed) + " 個";
-  return text;
+  return source + " を" + done + "しましたが、次のファイルはインストールされませんでした" +
+         NamedLines(names);
+}
+
+// The switch every archiver library reads as "keep the files already there".
+constexpr const char* kKeepOldFiles = "--keep-old-files";
+
+// Members that would write over something in the destination: a file or a
+// link of their name (a folder is never replaced). A name reaching out of
+// the destination is the library's to refuse.
+std::vector<std::string> MembersOverExistingFiles(const archive::TArchiveControl& control,
+                                                  const std::string& destination) {
+  std::vector<std::string> names;
+  for (int i = 0; i < control.Count(); ++i) {
+    std::string name = control.Items(i)->FullName();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    if (name.ends_with('\\') || !IsInsideRelativePath(name)) continue;
+    const std::uint32_t attributes =
+        files::GetFileAttributes(files::IncludeTrailingBackslash(destination) + name);
+    if (attributes != files::kInvalidAttributes && !(attributes & files::kAttrDirectory)) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+std::string ReplaceQuestion(const std::vector<std::string>& names) {
+  return "展開先にすでにある次の " + std::to_string(names.size()) +
+         " 個のファイルを置き換えますか？" + NamedLines(names);
+}
+
+// Whether members replace the files of their names, whatever the format.
+void ReplaceExistingFiles(archive::TArchiveControl& control, bool replace) {
+  if (replace) {
+    control.ZipOptions().ExtractOptions.Include(archive::eoZipOverWrite);
+    control.CabOptions().ExtractOptions.Include(archive::eoCabOverWrite);
+    control.RarOptions().ExtractOptions.Include(archive::eoRarOverWrite);
+  } else {
+    control.ZipOptions().ExtractOptions.Exclude(archive::eoZipOverWrite);
+    control.CabOptions().ExtractOptions.Exclude(archive::eoCabOverWrite);
+    control.RarOptions().ExtractOptions.Exclude(archive::eoRarOverWrite);
+  }
 }
 
 // Rows of the settings file that the setup window reads: the destination
@@ -312,9 +357,20 @@ bool TForm3::CopySourceFolder(const std::string& source) {
 
 // An archive that could not be unpacked ends the item with the reason in
 // the application's error box: nothing may look installed that is not.
+// Members that would replace files ask first, once; "No" keeps those files
+// and names them as not installed.
 bool TForm3::UnpackSourceArchive(const std::string& source) {
   ArchiveControl1->SetFileName(ResolveAgainstFolder(source, RunnerFolder()));
   ArchiveControl1->SetBufferSize(static_cast<std::uint32_t>(ArchiveControl1->Count()) * 100);
+  const std::vector<std::string> existing =
+      MembersOverExistingFiles(*ArchiveControl1, Destination());
+  const bool replace = !existing.empty() && ui::Confirm(ReplaceQuestion(existing));
+  const bool keepOld = !existing.empty() && !replace;
+  ReplaceExistingFiles(*ArchiveControl1, replace);
+  ArchiveControl1->OnSwitch = [keepOld](archive::TArchiveControl*, archive::TArcOperation operation,
+                                        std::string& switches) {
+    if (keepOld && operation == archive::aoExtract) switches += std::string(kKeepOldFiles) + " ";
+  };
   std::int32_t libraryResult = 0;
   ArchiveControl1->OnEnd = [&libraryResult](archive::TArchiveControl*, archive::TArcOperation,
                                             std::int32_t value) { libraryResult = value; };
@@ -328,10 +384,13 @@ bool TForm3::UnpackSourceArchive(const std::string& source) {
     ~ForgetEvents() {
       control->OnEnd = nullptr;
       control->OnLog = nullptr;
+      control->OnSwitch = nullptr;
     }
   } forget{ArchiveControl1};
   const std::uint8_t result = ArchiveControl1->Extract(Destination(), {"*.*"});
-  if (result != 0 && libraryResult == ERROR_UNKNOWN_TYPE && !notInstalled.empty()) {
+  if (keepOld) notInstalled.insert(notInstalled.begin(), existing.begin(), existing.end());
+  const bool unpacked = result == 0 || libraryResult == ERROR_UNKNOWN_TYPE;
+  if (unpacked && !notInstalled.empty()) {
     throw std::runtime_error(NotInstalledText(source, "展開", notInstalled));
   }
   if (result != 0) throw std::runtime_error(UnpackFailureText(source, result, libraryResult));

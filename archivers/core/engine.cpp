@@ -169,6 +169,10 @@ CommandPlan PlanCommand(const FormatSpec& spec, const ParsedCommand& command) {
       }
       break;
   }
+  // Every library's way of keeping the files already in the destination.
+  if (plan.kind == Kind::Extract && command.HasSwitch("--keep-old-files")) {
+    plan.overwrite = OverwriteRule::Never;
+  }
   return plan;
 }
 
@@ -371,19 +375,24 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
 }
 
 // Whether the regular members to extract, as their headers declare them,
-// fit the free space of the destination's file system. A size that the
-// member's packed data cannot hold is a lie, and such a member fails on
-// its own when its data ends early: it counts only as much as deflate's
-// utmost ratio (1032 to 1) could make of its packed bytes.
+// fit the free space of the destination's file system; an archive whose
+// sizes cannot all be read does not. A size that the member's packed data
+// cannot hold is a lie, and such a member fails on its own when its data
+// ends early: where its compression bounds what its packed bytes unpack
+// to, it counts only as much as they could make. Elsewhere (bzip2, xz,
+// LZMA, compress, LHA's, RAR's and LZX's methods) the declared size counts.
 bool Engine::Fits(const std::string& archivePath, const std::vector<std::string>& masks,
                   const std::string& basePath, std::string& log) {
-  constexpr std::uint64_t kMostInflation = 1032, kSlack = 1024;
+  constexpr std::uint64_t kSlack = 1024;
   std::uint64_t available = 0, block = 0;
-  std::shared_ptr<const MemberStore> members;
   struct stat st {};
-  if (!FreeSpaceAt(basePath, available, block) || stat(archivePath.c_str(), &st) != 0 ||
-      !(members = ReadMembers(archivePath))) {
+  if (!FreeSpaceAt(basePath, available, block) || stat(archivePath.c_str(), &st) != 0) {
     return true;
+  }
+  const std::shared_ptr<const MemberStore> members = ReadMembers(archivePath);
+  if (!members) {
+    log += "The sizes of the members cannot be read.\n";
+    return false;
   }
   const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
   std::uint64_t needed = 0;
@@ -392,9 +401,9 @@ bool Engine::Fits(const std::string& archivePath, const std::vector<std::string>
   while (cursor.Next(m)) {
     if (m.fileType != AE_IFREG || !MatchesAnyMask(masks, m.path)) continue;
     const std::uint64_t packed = std::min(m.compressedSize, fileSize);
-    const std::uint64_t most = packed > (UINT64_MAX - kSlack) / kMostInflation
-                                   ? UINT64_MAX
-                                   : packed * kMostInflation + kSlack;
+    const std::uint64_t ratio = m.mostInflation;
+    const std::uint64_t most =
+        ratio == 0 || packed > (UINT64_MAX - kSlack) / ratio ? UINT64_MAX : packed * ratio + kSlack;
     const std::uint64_t size = std::min(m.size, most);
     const std::uint64_t blocks = size / block + (size % block != 0 ? 1 : 0);
     if (blocks > (available - needed) / block) {
@@ -516,6 +525,36 @@ int Engine::ListOrTest(const ParsedCommand& command, bool test, std::string& log
   return 0;
 }
 
+namespace {
+
+// What one packed byte of the entry just read can unpack to at most, where
+// its compression bounds it: stored data itself, deflate 1032 bytes (258
+// from 2 bits); 0 for every other compression.
+std::uint32_t MostInflation(FormatKind kind, ArchiveReader& reader) {
+  constexpr std::uint32_t kStored = 1, kDeflate = 1032;
+  const char* name = archive_format_name(reader.Handle());
+  const std::string_view format = name != nullptr ? name : "";
+  switch (kind) {
+    case FormatKind::Tar:
+      return reader.FilterCode() == ARCHIVE_FILTER_NONE   ? kStored
+             : reader.FilterCode() == ARCHIVE_FILTER_GZIP ? kDeflate
+                                                          : 0;
+    case FormatKind::Zip:
+      return format.ends_with("(uncompressed)") ? kStored
+             : format.ends_with("(deflation)")  ? kDeflate
+                                                : 0;
+    case FormatKind::Cab:
+      return format.ends_with("(NONE)") ? kStored : format.ends_with("(MSZIP)") ? kDeflate : 0;
+    case FormatKind::Lha:
+      return format.ends_with("-lh0-") || format.ends_with("-lz4-") ? kStored : 0;
+    case FormatKind::Rar:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool Engine::ScanMembers(const std::string& posixPath, MemberStore& members) {
   ArchiveReader reader(spec_.kind);
   if (!reader.Open(posixPath)) return false;
@@ -535,6 +574,7 @@ bool Engine::ScanMembers(const std::string& posixPath, MemberStore& members) {
     m.ctime = entry.ctime;
     m.fileType = entry.fileType;
     m.mode = entry.mode;
+    m.mostInflation = MostInflation(spec_.kind, reader);
     members.Append(m);
   }
   return r == 0;

@@ -13,7 +13,7 @@ namespace {
 struct Head {
   std::uint64_t size, compressedSize;
   std::int64_t mtime, atime, ctime, mtimeNsec;
-  std::uint32_t fileType, mode, pathSize, unused;
+  std::uint32_t fileType, mode, pathSize, mostInflation;
 };
 
 }  // namespace
@@ -36,6 +36,7 @@ void MemberStore::Append(const Member& member) {
   head.mtimeNsec = member.mtimeNsec;
   head.fileType = member.fileType;
   head.mode = member.mode;
+  head.mostInflation = member.mostInflation;
   head.pathSize = static_cast<std::uint32_t>(std::min<std::size_t>(member.path.size(), UINT32_MAX));
   records_.Append(&head, sizeof head);
   records_.Append(member.path.data(), head.pathSize);
@@ -60,6 +61,7 @@ bool MemberStore::Cursor::Next(Member& member) {
   member.mtimeNsec = static_cast<long>(head.mtimeNsec);
   member.fileType = head.fileType;
   member.mode = head.mode;
+  member.mostInflation = head.mostInflation;
   pos_ += sizeof head + head.pathSize;
   return true;
 }

@@ -21,6 +21,9 @@ struct Member {
   long mtimeNsec = 0;
   unsigned fileType = 0;
   unsigned mode = 0;
+  // The most bytes one packed byte of the member can unpack to, where its
+  // compression bounds that; 0 where nothing does.
+  std::uint32_t mostInflation = 0;
   bool IsDirectory() const;
   std::uint32_t Attributes() const;
 };

@@ -6,7 +6,9 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace archivers {
@@ -27,14 +29,15 @@ class SafeExtractor {
 
   bool ok() const { return baseFd_ >= 0; }
 
-  // A member file being written: under its own name when it is new; beside
-  // an existing file under a spare name until it is complete, so a failed
-  // member never costs the file it was to replace.
+  // A member file being written: under a spare name beside its own until it
+  // is complete, so a member cut short never lies under its name and never
+  // costs the file it was to replace. Spares that a process which no longer
+  // runs left in a folder are removed when a member is next written there.
   struct OpenFile {
     int fd = -1;
     int folder = -1;
     std::string name;
-    std::string spare;  // empty when written under the name itself
+    std::string spare;
   };
   enum class Outcome { Created, Skipped, Failed };
   // Creates the file for writing; `file` is open when Created.
@@ -59,10 +62,13 @@ class SafeExtractor {
   int ParentFolder(const std::vector<std::string>& parts);
   int OpenFolderChain(const std::vector<std::string>& parts, std::size_t count);
   void ForgetCachedFolder();
+  // Removes dead processes' spares from a folder, the first time only.
+  void SweepOnce(int folder);
 
   int baseFd_ = -1;
   std::vector<std::string> cachedPath_;
   int cachedFd_ = -1;
+  std::set<std::pair<dev_t, ino_t>> swept_;
 };
 
 }  // namespace archivers

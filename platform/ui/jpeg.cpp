@@ -10,8 +10,11 @@
 // there; the second decodes the rows. A file small enough to hold is read
 // into memory and its second step waits until the pixels are wanted: a
 // window's background is then decoded when it is painted, not before the
-// window is on screen. RGB and grey pictures are decoded straight into the
-// picture's rows, CMYK ones row by row through a buffer.
+// window is on screen. Such a file of several scans has only its markers
+// checked in the first step: its scans become coefficients of the whole
+// picture, several times the pixels' memory, which would otherwise wait
+// beside the picture it is to replace. RGB and grey pictures are decoded
+// straight into the picture's rows, CMYK ones row by row through a buffer.
 // clang-format off
 #include <cstddef>
 #include <cstdio>
@@ -60,6 +63,10 @@ constexpr J_COLOR_SPACE kDirectSpace = JCS_EXT_BGRA;
 #else
 constexpr J_COLOR_SPACE kDirectSpace = JCS_EXT_ARGB;
 #endif
+// A picture of several scans may repeat them without end, each one a pass
+// over the whole picture: more than any encoder writes is refused.
+constexpr int kMostScans = 100;  // as the message below says
+
 // Rows asked for at once: at least as many as libjpeg makes in one step,
 // so that it writes them in place rather than through a buffer of its own.
 constexpr int kRowsAtOnce = 16;
@@ -72,6 +79,8 @@ struct Decoding {
     err.base.error_exit = ErrorExit;
     err.base.output_message = OutputMessage;
     err.message[0] = '\0';
+    std::memset(&progress, 0, sizeof progress);
+    progress.progress_monitor = CountScans;
   }
   ~Decoding() {
     End();
@@ -87,8 +96,19 @@ struct Decoding {
     samples = nullptr;
   }
 
+  // libjpeg reports here as it reads, scan by scan.
+  static void CountScans(j_common_ptr common) {
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number <= kMostScans) return;
+    auto* err = reinterpret_cast<ErrorManager*>(common->err);
+    std::snprintf(err->message, JMSG_LENGTH_MAX, "%s", kTooManyScans);
+    std::longjmp(err->jump, 1);
+  }
+  static constexpr const char* kTooManyScans = "more than 100 scans";
+
   jpeg_decompress_struct cinfo;
   ErrorManager err;
+  jpeg_progress_mgr progress;
   bool created = false;
   std::FILE* file = nullptr;         // the source, or else
   std::vector<unsigned char> bytes;  // the file held in memory
@@ -98,6 +118,9 @@ struct Decoding {
   unsigned char* samples = nullptr;  // a CMYK row
   int declaredWidth = 0;
   int declaredHeight = 0;
+  int outWidth = 0;  // the decoded picture's size
+  int outHeight = 0;
+  bool scansWaiting = false;  // a held file's scans are read with its rows
   bool tooLarge = false;
   bool rowsTried = false;
   QImage image;
@@ -122,12 +145,54 @@ bool Fail(Decoding* d, const char* message = nullptr) {
   return false;
 }
 
+// The scans of a held file, counted from its markers without decoding:
+// in coded data a 0xFF byte is followed by 0 or a restart marker only.
+int CountScanMarkers(const std::vector<unsigned char>& bytes) {
+  int scans = 0;
+  std::size_t i = 2;
+  while (i + 1 < bytes.size()) {
+    const unsigned marker = bytes[i + 1];
+    if (bytes[i] != 0xFF || marker == 0xFF) {
+      ++i;
+    } else if (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)) {
+      i += 2;
+    } else if (marker == 0xD9 || i + 3 >= bytes.size()) {
+      break;
+    } else {
+      if (marker == 0xDA) ++scans;
+      i += 2 + (std::size_t(bytes[i + 2]) << 8 | bytes[i + 3]);
+    }
+  }
+  return scans;
+}
+
+bool TakePictureMemory(Decoding* d) {
+  d->image = QImage(d->outWidth, d->outHeight, QImage::Format_RGB32);
+  return !d->image.isNull() || Fail(d, "out of memory");
+}
+
+// Ready for the rows; a picture of several scans has all its data read
+// into coefficients then, and a held file is no longer needed.
+bool StartDecompress(Decoding* d) {
+  jpeg_start_decompress(&d->cinfo);
+  if (int(d->cinfo.output_width) != d->outWidth || int(d->cinfo.output_height) != d->outHeight)
+    return Fail(d, "unexpected output size");
+  if (d->cinfo.output_components != 4) return Fail(d, "unexpected output format");
+  if (!d->file && jpeg_input_complete(&d->cinfo)) {
+    d->cinfo.src->next_input_byte = nullptr;
+    d->cinfo.src->bytes_in_buffer = 0;
+    std::vector<unsigned char>().swap(d->bytes);
+  }
+  return true;
+}
+
 // The header, and with it the picture's memory; for a picture of several
-// scans also all its data.
+// scans also all its data, unless it waits with the rows.
 bool Begin(Decoding* d) {
   if (setjmp(d->err.jump)) return Fail(d);
   jpeg_create_decompress(&d->cinfo);
   d->created = true;
+  d->cinfo.progress = &d->progress;  // after the create, which clears it
   if (d->file)
     jpeg_stdio_src(&d->cinfo, d->file);
   else
@@ -138,21 +203,20 @@ bool Begin(Decoding* d) {
   d->cinfo.scale_num = ScaleEighths(*d);
   d->cinfo.scale_denom = 8;
   jpeg_calc_output_dimensions(&d->cinfo);
-  const JDIMENSION outWidth = d->cinfo.output_width;
-  const JDIMENSION outHeight = d->cinfo.output_height;
   d->declaredWidth = int(d->cinfo.image_width);
   d->declaredHeight = int(d->cinfo.image_height);
   if (!PictureSizeAllowed(d->declaredWidth, d->declaredHeight)) {
     d->tooLarge = true;
     return Fail(d, "");
   }
-  d->image = QImage(int(outWidth), int(outHeight), QImage::Format_RGB32);
-  if (d->image.isNull()) return Fail(d, "out of memory");
-  jpeg_start_decompress(&d->cinfo);
-  if (d->cinfo.output_width != outWidth || d->cinfo.output_height != outHeight)
-    return Fail(d, "unexpected output size");
-  if (d->cinfo.output_components != 4) return Fail(d, "unexpected output format");
-  return true;
+  d->outWidth = int(d->cinfo.output_width);
+  d->outHeight = int(d->cinfo.output_height);
+  if (!d->file && jpeg_has_multiple_scans(&d->cinfo)) {
+    if (CountScanMarkers(d->bytes) > kMostScans) return Fail(d, Decoding::kTooManyScans);
+    d->scansWaiting = true;
+    return true;
+  }
+  return TakePictureMemory(d) && StartDecompress(d);
 }
 
 void PutCmykRow(QImage& image, int y, const unsigned char* src, bool inverted) {
@@ -172,6 +236,10 @@ bool DecodeRows(Decoding* d) {
   if (setjmp(d->err.jump)) {
     d->image = QImage();
     return Fail(d);
+  }
+  if (d->scansWaiting && !(StartDecompress(d) && TakePictureMemory(d))) {
+    d->image = QImage();
+    return false;
   }
   jpeg_decompress_struct& cinfo = d->cinfo;
   if (!d->cmyk) {
@@ -252,7 +320,7 @@ PendingPicture StartJpeg(const std::string& posixPath, const std::string& shownP
     pending.picture = d->image;
     return pending;
   }
-  pending.size = d->image.size();
+  pending.size = QSize(d->outWidth, d->outHeight);
   // Damaged rows leave no picture, as a file that cannot be read does.
   pending.develop = [d]() -> QImage { return DecodeRows(d.get()) ? d->image : QImage(); };
   return pending;

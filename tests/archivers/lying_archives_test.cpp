@@ -45,8 +45,9 @@ struct StoredMember {
 };
 
 // A ZIP of stored members whose sizes go into zip64 extra fields, so any
-// size can be claimed; the CRC is that of the real data.
-std::string ZipClaiming(const std::vector<StoredMember>& members) {
+// size can be claimed; the CRC is that of the real data. Another method
+// marks the data as packed by it.
+std::string ZipClaiming(const std::vector<StoredMember>& members, std::uint16_t method = 0) {
   std::string zip, directory;
   for (const StoredMember& m : members) {
     const std::uint32_t offset = static_cast<std::uint32_t>(zip.size());
@@ -59,8 +60,8 @@ std::string ZipClaiming(const std::vector<StoredMember>& members) {
     auto common = [&](std::string& out) {
       Put16(out, 45);  // version needed: zip64
       Put16(out, 0);   // flags
-      Put16(out, 0);   // stored
-      Put16(out, 0);   // time
+      Put16(out, method);
+      Put16(out, 0);  // time
       Put16(out, 0x5A21);
       Put32(out, crc);
       Put32(out, 0xFFFFFFFF);
@@ -288,3 +289,119 @@ TEST_F(LyingArchives, FileSizeLimitFailsTheCommandNotTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+// `bytes` through one of libarchive's write filters ("bzip2", "xz", ...).
+std::string Packed(const std::string& bytes, const char* filter) {
+  std::vector<char> out(bytes.size() + 65536);
+  std::size_t used = 0;
+  struct archive* a = archive_write_new();
+  archive_write_set_format_raw(a);
+  archive_write_add_filter_by_name(a, filter);
+  archive_write_set_bytes_in_last_block(a, 1);
+  EXPECT_EQ(archive_write_open_memory(a, out.data(), out.size(), &used), ARCHIVE_OK)
+      << archive_error_string(a);
+  struct archive_entry* e = archive_entry_new();
+  archive_entry_set_filetype(e, AE_IFREG);
+  archive_write_header(a, e);
+  archive_write_data(a, bytes.data(), bytes.size());
+  archive_entry_free(e);
+  archive_write_close(a);
+  archive_write_free(a);
+  return std::string(out.data(), used);
+}
+
+// A TAR (pax) of a small member, then one of 10 TB that is all one hole
+// but for its first bytes: a small, honest archive that no disk here holds.
+std::string TarOfAHugeSparseMember() {
+  std::vector<char> out(1 << 20);
+  std::size_t used = 0;
+  struct archive* a = archive_write_new();
+  archive_write_set_format_pax_restricted(a);
+  archive_write_open_memory(a, out.data(), out.size(), &used);
+  struct archive_entry* e = archive_entry_new();
+  archive_entry_copy_pathname(e, "first.txt");
+  archive_entry_set_filetype(e, AE_IFREG);
+  archive_entry_set_perm(e, 0644);
+  archive_entry_set_size(e, 5);
+  archive_write_header(a, e);
+  archive_write_data(a, "first", 5);
+  archive_entry_clear(e);
+  archive_entry_copy_pathname(e, "huge.bin");
+  archive_entry_set_filetype(e, AE_IFREG);
+  archive_entry_set_perm(e, 0644);
+  archive_entry_set_size(e, 10ll << 40);
+  archive_entry_sparse_add_entry(e, 0, 4);
+  archive_write_header(a, e);
+  archive_write_data(a, "huge", 4);
+  archive_entry_free(e);
+  archive_write_close(a);
+  archive_write_free(a);
+  return std::string(out.data(), used);
+}
+
+}  // namespace
+
+// Every compression the libraries read goes through the free-space check:
+// the declared sizes count whole wherever the compression does not bound
+// what its packed bytes unpack to (only stored data and deflate do), and
+// an archive whose sizes cannot all be read is refused as well. Nothing is
+// written before the refusal.
+TEST_F(LyingArchives, BombsOfEveryCompressionAreRefusedBeforeAnythingIsWritten) {
+  const std::string tar = TarOfAHugeSparseMember();
+  WriteFile(work / "bomb.tar.bz2", Packed(tar, "bzip2"));
+  WriteFile(work / "bomb.tar.xz", Packed(tar, "xz"));
+  WriteFile(work / "bomb.tar.Z", Packed(tar, "compress"));
+  WriteFile(work / "xz-named.tgz", Packed(tar, "xz"));
+  // Two members of a block each, the second cut short: the listing fails.
+  std::string noise;
+  for (std::uint32_t x = 1; noise.size() < (600u << 10);) {
+    x = x * 1103515245 + 12345;
+    noise += static_cast<char>(x >> 24);
+  }
+  WriteArchive(work / "two.tar", false, false, {{"first.txt", noise}, {"second.txt", noise}});
+  const std::string bz2 = Packed(ReadFile(work / "two.tar"), "bzip2");
+  WriteFile(work / "cut.tar.bz2", bz2.substr(0, bz2.size() * 3 / 4));
+  const std::vector<StoredMember> zipMembers = {{"first.txt", "first", 5},
+                                                {"huge.bin", std::string(200, 'z'), 10ull << 40}};
+  WriteFile(work / "bzip2.zip", ZipClaiming(zipMembers, 12));
+  WriteFile(work / "lzma.zip", ZipClaiming(zipMembers, 14));
+  WriteFile(work / "xz.zip", ZipClaiming(zipMembers, 95));
+  Library tarLibrary("Tar32.dll"), unzip("Unzip32.dll");
+  Api tarApi(tarLibrary, "Tar"), zipApi(unzip, "UnZip");
+  struct Case {
+    const Api& api;
+    const char* command;
+    const char* archive;
+  };
+  for (const Case& c :
+       {Case{tarApi, "-x --use-directory=1", "bomb.tar.bz2"},
+        Case{tarApi, "-x --use-directory=1", "bomb.tar.xz"},
+        Case{tarApi, "-x --use-directory=1", "bomb.tar.Z"},
+        Case{tarApi, "-x --use-directory=1", "xz-named.tgz"},
+        Case{tarApi, "-x --use-directory=1", "cut.tar.bz2"}, Case{zipApi, "-x -C -o", "bzip2.zip"},
+        Case{zipApi, "-x -C -o", "lzma.zip"}, Case{zipApi, "-x -C -o", "xz.zip"}}) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(dest);
+    fs::create_directories(dest);
+    std::string log;
+    int result = 0;
+    {
+      // Should the check ever go, the members stop here instead of filling the disk.
+      tobrin_test::FileSizeLimit guard(1 << 20);
+      result = c.api.Run(c.command + std::string(" ") + Quote(WinPath(work / c.archive)) + " " +
+                             Quote(WinPath(dest, true)) + " " + ResponseArgument(work, {"*.*"}),
+                         log);
+    }
+    EXPECT_EQ(result, ERROR_DISK_SPACE) << log;
+    EXPECT_EQ(Extracted(), std::vector<std::string>{});
+  }
+  // The same members, stored or deflated, are counted by what their data
+  // can hold: the claims fail their members alone, as they always did.
+  WriteFile(work / "stored.zip", ZipClaiming(zipMembers));
+  fs::remove_all(dest);
+  fs::create_directories(dest);
+  EXPECT_EQ(Extract(zipApi, "-x -C -o", work / "stored.zip"), ERROR_BROKEN_DATA);
+  EXPECT_EQ(Extracted(), (std::vector<std::string>{"first.txt:5"}));
+}

@@ -1,10 +1,13 @@
 // Geometry of forms and controls, pictures.
+#include <malloc.h>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <chrono>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -348,6 +351,73 @@ TEST_F(UiForm, JpegsStayWithinTheLimitAndDecodeAtTheSizeShown) {
                  std::runtime_error);
   }
   EXPECT_EQ(image->PictureWidth(), 4096);
+}
+
+// A progressive JPEG that repeats a scan two thousand times (each one a
+// pass over the picture) is refused at once, not decoded for seconds; one
+// with a few repeats more than its encoder wrote still shows.
+TEST_F(UiForm, JpegsOfEndlessScansAreRefusedAtOnce) {
+  QImage source(4096, 2160, QImage::Format_RGB32);
+  source.fill(qRgb(20, 120, 200));
+  const std::string written = ::testing::TempDir() + "scans.jpg";
+  QImageWriter writer(QString::fromStdString(written), "jpeg");
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(source));
+  std::ifstream in(written, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const std::size_t lastScan = bytes.rfind("\xFF\xDA");
+  ASSERT_NE(lastScan, std::string::npos);
+  const std::string scan = bytes.substr(lastScan, bytes.size() - 2 - lastScan);
+  const auto repeated = [&](int times, const std::string& name) {
+    std::string out = bytes.substr(0, bytes.size() - 2);
+    for (int i = 0; i < times; ++i) out += scan;
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << out + "\xFF\xD9";
+    return path;
+  };
+  const std::string bomb = repeated(2000, "endless.jpg");
+  ui::Form form;
+  auto* image = new ui::Image(&form, "Image1");
+  const auto started = std::chrono::steady_clock::now();
+  try {
+    image->LoadFromFile(bomb);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("読み込めません"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(ui::detail::LoadJpeg(bomb, bomb, QSize(100, 80)), std::runtime_error);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_FALSE(image->HasPicture());
+
+  const QImage few = ui::detail::LoadJpeg(repeated(20, "few.jpg"), "few.jpg");
+  EXPECT_EQ(few.size(), QSize(4096, 2160));
+  EXPECT_NEAR(few.pixelColor(100, 100).blue(), 200, 8);
+}
+
+// A progressive JPEG waiting to be shown holds its file and no more: its
+// scans, kept as coefficients of the whole picture, and its pixels come
+// when it is painted, after the picture it replaces has gone.
+TEST_F(UiForm, AProgressiveJpegWaitingToBeShownHoldsOnlyItsFile) {
+  QImage source(4096, 2160, QImage::Format_RGB32);
+  source.fill(qRgb(200, 30, 60));
+  const std::string path = ::testing::TempDir() + "waiting-p.jpg";
+  QImageWriter writer(QString::fromStdString(path), "jpeg");
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(source));
+  const auto inUse = [] {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+  };
+  const std::size_t before = inUse();
+  ui::detail::PendingPicture pending = ui::detail::StartJpeg(path, path);
+  const std::size_t waiting = inUse();
+  EXPECT_LT(waiting, before + (4u << 20)) << "held while waiting: " << waiting - before;
+  EXPECT_EQ(pending.size, QSize(4096, 2160));
+  ASSERT_TRUE(pending.develop);
+  const QImage developed = pending.develop();
+  ASSERT_EQ(developed.size(), QSize(4096, 2160));
+  EXPECT_NEAR(developed.pixelColor(4000, 2000).red(), 200, 8);
+  EXPECT_NEAR(developed.pixelColor(4000, 2000).blue(), 60, 8);
 }
 
 // Window and control geometry from a file: bounded to what a screen can

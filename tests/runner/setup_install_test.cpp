@@ -586,5 +586,70 @@ TEST_F(SetupInstall, AnEmptyInstalledFolderChangesNothingAndClosesTheProgressWin
   EXPECT_TRUE(ui::testing::ShownBoxes().size() == 1u);
 }
 
+// Members over files already in the destination ask once, naming them,
+// before anything is written: "No" keeps those files and names them as not
+// installed; "Yes" replaces them, whatever each format's own rule is (a
+// RAR member older than the file, a ZIP or CAB that would keep it).
+class SetupOverExisting : public SetupInstall, public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(SetupOverExisting, MembersOverExistingFilesAskOnceAndNoKeepsThem) {
+  const ArchiveCase& c = GetParam();
+  TOBRIN_REQUIRE_ARCHIVER(c.library);
+  const std::string kind = c.name;
+  fs::create_directories(DiscPath("setup"));
+  std::string member = "readme.txt", content = "read me\n", other = "日本語\\テスト.txt";
+  if (kind == "zip" || kind == "tar.gz") {
+    ASSERT_TRUE(WriteArchive(DiscPath("setup") / c.file, kind,
+                             {{"tool/", ""}, {"tool/tool.txt", "tool"}, {"readme.txt", "hi"}}));
+    content = "hi";
+    other = "tool\\tool.txt";
+  } else {
+    fs::copy_file(fs::path(TOBRIN_TEST_DATA) / "archivers" / ("japanese." + kind),
+                  DiscPath("setup") / c.file);
+    if (kind == "rar") other = "フォルダ\\表示.txt";
+    if (kind == "cab") member = "sub\\a.txt", content = "sub a\n", other = "日本語.txt";
+  }
+  std::string memberPath = member;
+  std::replace(memberPath.begin(), memberPath.end(), '\\', '/');
+  WriteHomeFile("Tools/" + memberPath, "the user's own");
+  ShowItem(std::string("ff1=setup\\") + c.file + "\naf1=1\n", "[desk]\nfds1=" + member + "\n");
+
+  ClickItem(1, {mrYes, mrNo, ui::mrOk});
+  std::vector<std::string> questions = Questions();
+  ASSERT_EQ(questions.size(), 3u) << ::testing::PrintToString(questions);
+  EXPECT_EQ(questions[1], "展開先にすでにある次の 1 個のファイルを置き換えますか？\n" + member);
+  EXPECT_EQ(ui::testing::ShownBoxes()[1].caption, "確認");
+  EXPECT_EQ(questions[2], std::string("setup\\") + c.file +
+                              " を展開しましたが、次のファイルはインストールされませんでした\n" +
+                              member + ".");
+  EXPECT_EQ(ReadFile(HomePath("Tools/" + memberPath)), "the user's own");
+  std::string otherPath = other;
+  std::replace(otherPath.begin(), otherPath.end(), '\\', '/');
+  EXPECT_TRUE(fs::exists(HomePath("Tools/" + otherPath)));
+
+  // Again: now every member is there; "Yes" replaces them all, and the
+  // item goes on to its shortcut.
+  ui::testing::ClearResponder();
+  ClickItem(1, {mrYes, mrYes, mrNo});
+  questions = Questions();
+  ASSERT_EQ(questions.size(), 3u) << ::testing::PrintToString(questions);
+  EXPECT_TRUE(questions[1].starts_with("展開先にすでにある次の ")) << questions[1];
+  EXPECT_NE(questions[1].find("\n" + member), std::string::npos) << questions[1];
+  EXPECT_NE(questions[1].find("\n" + other), std::string::npos) << questions[1];
+  EXPECT_EQ(questions[2], kDesktop);
+  EXPECT_EQ(ReadFile(HomePath("Tools/" + memberPath)), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SetupOverExisting,
+                         ::testing::Values(ArchiveCase{"zip", "Unzip32.dll", "app.zip"},
+                                           ArchiveCase{"tar.gz", "Tar32.dll", "app.tar.gz"},
+                                           ArchiveCase{"lzh", "Unlha32.dll", "app.lzh"},
+                                           ArchiveCase{"rar", "unrar32.dll", "app.rar"},
+                                           ArchiveCase{"cab", "cab32.dll", "app.cab"}),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           return name == "tar.gz" ? std::string("targz") : name;
+                         });
+
 }  // namespace
 }  // namespace tobrinplay::testing
