@@ -6,6 +6,7 @@
 #include <span>
 #include <sstream>
 
+#include "settings/AutorunFile.h"
 #include "settings/SettingsFile.h"
 #include "tests/platform/temp_drives.h"
 
@@ -357,4 +358,18 @@ TEST(SettingsTable, NamedRowGroupsHoldTheSettingsTheirNamesSay) {
     if (row.runnerReads && row.number != row::ExtraButtonRect) runnerRows.insert(row.number);
   }
   EXPECT_EQ(runnerReads, runnerRows);
+}
+
+// The disc's autorun file as the editor writes it is the one the runner
+// reads: it opens the runner; a cleared icon leaves no key behind.
+TEST_F(SettingsFile, AutorunFileWrittenByOneProgramIsReadByTheOther) {
+  WriteAutorunFile("D:\\", "disc.ico");
+  EXPECT_EQ(TempDrives::ReadFile(drives.Disc() + "/autorun.inf"),
+            "[autorun]\r\nOPEN=tobrinplay.exe\r\nicon=disc.ico\r\n");
+  EXPECT_EQ(ReadAutorunOpen("D:\\"), kRunnerFileName);
+  EXPECT_EQ(ReadAutorunIcon("D:\\"), "disc.ico");
+  WriteAutorunFile("D:\\", "");
+  EXPECT_EQ(TempDrives::ReadFile(drives.Disc() + "/autorun.inf"),
+            "[autorun]\r\nOPEN=tobrinplay.exe\r\n");
+  EXPECT_EQ(ReadAutorunIcon("D:\\"), "");
 }
