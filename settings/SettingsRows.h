@@ -80,8 +80,8 @@ enum : int {
 // before their captions and places.
 inline constexpr int kMenuFontRows[] = {row::ButtonFontSize, row::ButtonFontName,
                                         row::ButtonFontColor, row::ButtonFontStyle};
-// How the menu window fills the screen, and its timer, which starts before
-// the rest is read.
+// How the menu window fits its background and the screen, and its timer,
+// which starts before the rest is read.
 inline constexpr int kMenuWindowAndTimerRows[] = {row::BackgroundFit, row::MaximizeWindow,
                                                   row::TimerEnabled,  row::TimerSeconds,
                                                   row::TimerAction,   row::TimerFile};
