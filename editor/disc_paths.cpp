@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "editor/tobrinedit1.h"
 #include "menuview/TargetForms.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
@@ -13,13 +12,12 @@ namespace tobrinedit {
 namespace {
 
 namespace files = platform::files;
+using settings::HasDrive;
+using settings::kPathMaxBytes;
+using settings::kSourceMaxBytes;
 
-constexpr std::size_t kPathMaxBytes = 200;
-constexpr std::size_t kSourceMaxBytes = 100;
 // "#aend" or "#auto" and the separator before the argument.
 constexpr std::size_t kTargetFormBytes = 6;
-
-bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
 void Note(OutsideFiles* outside, std::string_view label, std::string_view path) {
   if (outside) outside->push_back(std::string(label) + ": " + std::string(path));

@@ -8,7 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/DiscPaths.h"
+
 namespace tobrinedit {
+
+// The disc's rules for a path, under the names the editor calls them by.
+using settings::MakeDriveRelative;
+using settings::NormaliseSetupSource;
 
 // The settings whose file lies outside the disc folder, one line each
 // ("label: path"), gathered during one save.

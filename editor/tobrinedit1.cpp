@@ -7,7 +7,7 @@
 #include "editor/forms.h"
 #include "platform/files/files.h"
 #include "platform/profile/profile.h"
-#include "platform/text/text.h"
+#include "settings/AutorunFile.h"
 
 namespace tobrinedit {
 
@@ -46,22 +46,6 @@ constexpr const char* kOverwriteInFolder =
     "指定したフォルダにはすでにデータファイルが存在します。上書きしますか？";
 constexpr const char* kLoseEditedData = "現在編集中のデータは失われます。読み込みますか？";
 constexpr const char* kChooseSaveFolder = "保存フォルダを選択してください。";
-
-constexpr const char* kAutorunSection = "autorun";
-constexpr const char* kRunnerFileName = "tobrinplay.exe";
-
-// Longest paths kept after the drive is dropped, in CP932 bytes.
-constexpr std::size_t kDriveRelativeMaxBytes = 200;
-constexpr std::size_t kSetupSourceMaxBytes = 100;
-
-bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
-
-// Drops "X:" and the "\" after it, when one follows.
-std::string_view WithoutDrive(std::string_view path) {
-  path.remove_prefix(2);
-  if (!path.empty() && path.front() == '\\') path.remove_prefix(1);
-  return path;
-}
 
 std::string PageLabel(const char* what, int page, int k, const char* unit) {
   return what + std::to_string(page) + "ページ目の" + unit + std::to_string(k);
@@ -109,23 +93,6 @@ void StoreSourcesForDisc(Sources& sources, const Flags& isArchive, int page,
   }
 }
 
-void WriteAutorunFile(const std::string& folder) {
-  platform::IniFile autorun(folder + kAutorunFileName);
-  platform::IniUpdate update(autorun);
-  autorun.WriteString(kAutorunSection, "OPEN", kRunnerFileName);
-  if (!Form2->DiscIconFile.empty()) {
-    autorun.WriteString(kAutorunSection, "icon", Form2->DiscIconFile);
-  } else {
-    autorun.DeleteKey(kAutorunSection, "icon");
-  }
-  update.Commit();
-}
-
-void ReadDiscIcon(const std::string& folder) {
-  const platform::IniFile autorun(folder + kAutorunFileName);
-  Form2->DiscIconFile = Form2->DiscIconChosen = autorun.ReadString(kAutorunSection, "icon", "");
-}
-
 }  // namespace
 
 std::string OwnFolder() {
@@ -148,21 +115,6 @@ void SetOwnFolderForTesting(std::string windowsFolder) {
   }
 }
 
-std::string MakeDriveRelative(std::string_view path) {
-  if (!HasDrive(path)) return std::string(path);
-  return platform::text::AnsiLeft(WithoutDrive(path), kDriveRelativeMaxBytes);
-}
-
-std::string NormaliseSetupSource(std::string_view path, bool isArchive) {
-  // An empty source means "no item"; "\" would name the drive root.
-  if (path.empty()) return {};
-  std::string source = HasDrive(path)
-                           ? platform::text::AnsiLeft(WithoutDrive(path), kSetupSourceMaxBytes)
-                           : std::string(path);
-  if (!isArchive && (source.empty() || source.back() != '\\')) source += '\\';
-  return source;
-}
-
 TForm1::TForm1() : Form("Form1") {
   SetCaption("Tobrin EX");
   SetBorderStyle(ui::bsSingle);
@@ -181,7 +133,8 @@ TForm1::TForm1() : Form("Form1") {
   CreateButtons();
 
   OpenDialog1 = new ui::OpenDialog(this, "OpenDialog1");
-  OpenDialog1->Filter = "tobrineditデータファイル|tobrinedit.dat|";
+  OpenDialog1->Filter =
+      std::string("tobrineditデータファイル|") + settings::kSettingsFileName + "|";
 
   OnShow = [this] { FormShow(); };
   FormCreate();
@@ -278,7 +231,7 @@ void TForm1::SaveSettings(const std::string& folder) {
   StoreSourcesForDisc(Form6->SetupSources1, Form6->IsArchive1, 1, folder, outside);
   StoreSourcesForDisc(Form6->SetupSources2, Form6->IsArchive2, 2, folder, outside);
   settings::WriteRows(settingsFile, CollectModel());
-  WriteAutorunFile(folder);
+  settings::WriteAutorunFile(folder, Form2->DiscIconFile);
   SetDiscFolder(folder);
   ReportOutsideFiles(outside);
 }
@@ -289,7 +242,8 @@ void TForm1::LoadSettings(const std::string& settingsPath) {
   settings::ReadRows(settingsFile, model, settings::Reader::Editor);
   DistributeModel(model);
   ShowChoice(*Form2->RadioGroup2, Form2->ButtonHoverColor);
-  ReadDiscIcon(files::ExtractFilePath(settingsPath));
+  Form2->DiscIconFile = Form2->DiscIconChosen =
+      settings::ReadAutorunIcon(files::ExtractFilePath(settingsPath));
   SetDiscFolder(files::ExtractFilePath(settingsPath));
 }
 

@@ -4,13 +4,11 @@
 
 #include <array>
 #include <string>
-#include <string_view>
 
+#include "editor/disc_paths.h"
 #include "platform/ui/ui.h"
 
 namespace tobrinedit {
-
-constexpr const char* kAutorunFileName = "autorun.inf";
 
 class TForm1 : public ui::Form {
  public:
@@ -70,12 +68,5 @@ void SetOwnFolderForTesting(std::string windowsFolder);
 // and the setup preview resolve names against it.
 std::string DiscFolder();
 void SetDiscFolder(std::string windowsFolder);
-
-// A path that begins with a drive ("X:") loses it, and the "\" after it,
-// so the disc works under any drive letter; at most 200 bytes remain.
-std::string MakeDriveRelative(std::string_view path);
-// The same for a setup source, at most 100 bytes; a folder gets a
-// trailing "\". An empty source stays empty.
-std::string NormaliseSetupSource(std::string_view path, bool isArchive);
 
 }  // namespace tobrinedit

@@ -5,6 +5,7 @@
 #include "editor/forms.h"
 #include "menuview/MenuColors.h"
 #include "menuview/TargetForms.h"
+#include "settings/DiscPaths.h"
 
 namespace tobrinedit {
 
@@ -17,7 +18,7 @@ constexpr const char* kCrLf = "\r\n";
 // A picture path as the author gave it: one without a drive is taken
 // against the disc folder, or its drive when it starts with "\".
 std::string EditorPicturePath(const std::string& path) {
-  if (path.empty() || (path.size() >= 2 && path[1] == ':')) return path;
+  if (path.empty() || settings::HasDrive(path)) return path;
   const std::string folder = DiscFolder();
   if (path.front() == '\\') return folder.substr(0, 2) + path;
   return folder + path;

@@ -136,8 +136,7 @@ void TForm6::FormCreate() {
       "スイッチ一覧\r\n「ファイルのコピー先」で「%s%」=OSがインストールされているドライブ");
   SettingsModel model;
   const platform::IniFile settingsFile(OwnFolder() + settings::kSettingsFileName);
-  constexpr int kIsArchive1Row = 38, kIsArchive2Row = 39;
-  settings::ReadRows(settingsFile, model, settings::Reader::Editor, kIsArchive1Row, kIsArchive2Row);
+  settings::ReadRows(settingsFile, model, settings::Reader::Editor, settings::kIsArchiveRows);
   IsArchive1 = model.IsArchive1;
   IsArchive2 = model.IsArchive2;
 }

@@ -9,8 +9,6 @@ namespace menuview {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-// The row of the font sizes: the runner's reader turns a 0 into a size.
-constexpr int kFontSizeRow = 61;
 
 ui::BitBtn* NewButton(ui::Form& form, int number) {
   return new ui::BitBtn(&form, "BitBtn" + std::to_string(number));
@@ -57,7 +55,7 @@ MenuControls CreateMenuControls(ui::Form& form, int pictureWidth, int pictureHei
 
 void ApplyFontEntry(ui::TFont& font, const FontEntries& fonts, int e) {
   const std::int32_t size = fonts.size[e];
-  font.SetSize(size != 0 ? size : settings::RowNumber(kFontSizeRow).runnerZeroAs);
+  font.SetSize(size != 0 ? size : settings::RowNumber(settings::row::ButtonFontSize).runnerZeroAs);
   font.SetStyle(fonts.style[e] & 0xFF);
   font.SetColor(fonts.color[e]);
   font.SetName(fonts.name[e]);

@@ -1,7 +1,8 @@
 #include "runner/MenuTarget.h"
 
 #include "platform/files/files.h"
-#include "platform/profile/profile.h"
+#include "settings/AutorunFile.h"
+#include "settings/DiscPaths.h"
 
 namespace tobrinplay {
 
@@ -16,9 +17,7 @@ std::string AutorunFolder(std::string_view target) {
 std::string ReadAutorunOpen(std::string_view runnerFolder, std::string_view folder) {
   std::string path{runnerFolder};
   path += folder;
-  path += "autorun.inf";
-  const platform::IniFile autorun(path);
-  return autorun.ReadString("autorun", "open", "");
+  return settings::ReadAutorunOpen(path);
 }
 
 bool IsCopyableTarget(std::string_view target) {
@@ -49,7 +48,7 @@ TargetPlan PlanTarget(std::string_view target, std::string_view runnerFolder) {
 }
 
 std::string ResolveAgainstFolder(std::string_view path, std::string_view folder) {
-  const bool hasDrive = path.size() >= 2 && path[1] == ':';
+  const bool hasDrive = settings::HasDrive(path);
   const bool rooted = path.starts_with('\\') || path.starts_with('/');
   if (path.empty() || hasDrive || rooted) return std::string{path};
   std::string resolved{folder};

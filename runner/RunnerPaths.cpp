@@ -1,6 +1,7 @@
 #include "runner/RunnerPaths.h"
 
 #include "platform/files/files.h"
+#include "settings/SettingsFile.h"
 
 namespace tobrinplay {
 namespace {
@@ -21,7 +22,7 @@ std::string RunnerFolder() { return platform::files::ExtractFilePath(RunnerExecu
 
 std::string DriveRoot() { return RunnerExecutablePath().substr(0, 3); }
 
-std::string SettingsFilePath() { return RunnerFolder() + "tobrinedit.dat"; }
+std::string SettingsFilePath() { return RunnerFolder() + settings::kSettingsFileName; }
 
 void SetRunnerExecutablePathForTesting(std::string_view windowsPath) {
   ExecutablePathOverride() = std::string{windowsPath};

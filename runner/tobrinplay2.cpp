@@ -20,19 +20,6 @@ constexpr const char* kCannotOpen = " を開けません。";
 // ShellExecute answers 32 or less when it could not open the file.
 constexpr std::intptr_t kShellExecuteFailureLimit = 32;
 
-// Rows of the settings file that the menu window reads, by step of its build.
-constexpr int kFontRows[] = {61, 62, 63, 64};
-constexpr int kWindowAndTimerRows[] = {11, 12, 48, 49, 50, 51};
-constexpr int kMenuRows[] = {1,  2,  3,  4,  5,  7,  8,  9,  10, 13, 14, 15, 16,
-                             17, 18, 19, 20, 21, 52, 53, 54, 55, 56, 57, 58, 59};
-constexpr int kFixedButtonRow = 41;
-
-template <std::size_t N>
-void ReadRowList(const platform::IniFile& ini, settings::SettingsModel& model,
-                 const int (&rows)[N]) {
-  for (int row : rows) settings::ReadRows(ini, model, settings::Reader::Runner, row, row);
-}
-
 }  // namespace
 
 TForm2::TForm2() : Form("Form2") {
@@ -103,11 +90,11 @@ void TForm2::FormShow() {
   const platform::IniReading session(ini);
   settings::SettingsModel& model = *this;
 
-  ReadRowList(ini, model, kFontRows);
-  ReadRowList(ini, model, kWindowAndTimerRows);
+  settings::ReadRows(ini, model, settings::Reader::Runner, settings::kMenuFontRows);
+  settings::ReadRows(ini, model, settings::Reader::Runner, settings::kMenuWindowAndTimerRows);
   if (TimerEnabled && TimerSeconds != 0) Timer1->SetEnabled(true);
   menuview::ApplyFontEntries(Controls, menuview::FontsOf(model), 1);
-  ReadRowList(ini, model, kMenuRows);
+  settings::ReadRows(ini, model, settings::Reader::Runner, settings::kMenuPageRows);
 
   WindowTitle = menuview::ShownTitle(WindowTitle);
   ui::App().SetTitle(WindowTitle);
@@ -116,7 +103,7 @@ void TForm2::FormShow() {
   menuview::ShowCaptions(Controls, MenuCaptions1);
   menuview::ColourFixedButtons(Controls, ButtonTextColor);
   menuview::PlaceButtons(Controls, menuview::LayoutOf(model));
-  settings::ReadRows(ini, model, settings::Reader::Runner, kFixedButtonRow, kFixedButtonRow);
+  settings::ReadRows(ini, model, settings::Reader::Runner, settings::kFixedButtonRows);
   menuview::SetWindowColour(*this, BackgroundColor);
   menuview::ShowOneLineMessage(Controls, OneLineMessage);
   menuview::LoadBackground(*Image1, DriveRoot() + BackgroundName1);

@@ -139,13 +139,6 @@ void ReplaceExistingFiles(archive::TArchiveControl& control, bool replace) {
   }
 }
 
-// Rows of the settings file that the setup window reads: the destination
-// to the read-only flags, then the item messages.
-constexpr int kFirstSetupRow = 29;
-constexpr int kLastSetupRow = 40;
-constexpr int kFirstMessageRow = 42;
-constexpr int kLastMessageRow = 47;
-
 // The menu window loads both colours when it is first shown.
 int HoverColorIndex() { return Form2 ? Form2->ButtonHoverColor : 0; }
 int TextColorIndex() { return Form2 ? Form2->ButtonTextColor : 0; }
@@ -241,8 +234,8 @@ void TForm3::ConfigureArchiveControl() {
 
 void TForm3::FormCreate() {
   const platform::IniFile ini(SettingsFilePath());
-  settings::ReadRows(ini, *this, settings::Reader::Runner, kFirstSetupRow, kLastSetupRow);
-  settings::ReadRows(ini, *this, settings::Reader::Runner, kFirstMessageRow, kLastMessageRow);
+  settings::ReadRows(ini, *this, settings::Reader::Runner, settings::kSetupItemRows);
+  settings::ReadRows(ini, *this, settings::Reader::Runner, settings::kSetupMessageRows);
   for (int k = 1; k <= kItems; ++k) ItemButtons[k]->SetVisible(!SetupNames1[k].empty());
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/profile/profile.h"
+#include "settings/SettingsRows.h"
 
 namespace settings {
 
@@ -22,6 +23,7 @@ inline constexpr int kSetupItems = 14;
 inline constexpr int kFontEntries = 34;  // 1-17 page 1, 18-34 page 2
 inline constexpr int kMessageLines = 3;
 inline constexpr int kRowCount = 64;
+static_assert(row::Last == kRowCount);
 
 // Arrays are indexed from 1 as the keys count; element 0 is unused.
 using MenuStrings = std::array<std::string, kMenuButtons + 1>;
@@ -217,6 +219,9 @@ void WriteRows(platform::IniFile& ini, const SettingsModel& model, int firstRow 
                int lastRow = kRowCount);
 void ReadRows(const platform::IniFile& ini, SettingsModel& model, Reader reader, int firstRow = 1,
               int lastRow = kRowCount);
+// The listed rows, in their order (a group of SettingsRows.h).
+void ReadRows(const platform::IniFile& ini, SettingsModel& model, Reader reader,
+              std::span<const int> rows);
 // Every row of one section (for a window that reads only its own).
 void ReadSection(const platform::IniFile& ini, SettingsModel& model, Reader reader,
                  std::string_view section);

@@ -3,8 +3,10 @@
 
 #include <map>
 #include <set>
+#include <span>
 #include <sstream>
 
+#include "settings/AutorunFile.h"
 #include "settings/SettingsFile.h"
 #include "tests/platform/temp_drives.h"
 
@@ -285,4 +287,89 @@ TEST_F(SettingsFile, RefusedSaveStopsAtTheFirstKey) {
     EXPECT_STREQ(e.what(), "D:\\tobrinedit.dat に書き込めません");
   }
   EXPECT_EQ(TempDrives::ReadFile(Path()), "[keep]\r\na=1\r\n");
+}
+
+// Each named group of rows holds exactly the settings its name says, and
+// the runner's groups with its opening section take every row it reads once.
+TEST(SettingsTable, NamedRowGroupsHoldTheSettingsTheirNamesSay) {
+  using Names = std::vector<std::string>;
+  auto settingsOf = [](std::span<const int> rows) {
+    Names names;
+    for (int number : rows) names.emplace_back(RowNumber(number).setting);
+    return names;
+  };
+  EXPECT_EQ(settingsOf(kMenuFontRows),
+            (Names{"ButtonFontSize", "ButtonFontName", "ButtonFontColor", "ButtonFontStyle"}));
+  EXPECT_EQ(settingsOf(kMenuWindowAndTimerRows),
+            (Names{"BackgroundFit", "MaximizeWindow", "TimerEnabled", "TimerSeconds", "TimerAction",
+                   "TimerFile"}));
+  EXPECT_EQ(settingsOf(kMenuPageRows), (Names{"MenuCaptions1",
+                                              "MenuTargets1",
+                                              "MenuCaptions2",
+                                              "MenuTargets2",
+                                              "BackgroundName1, BackgroundName2",
+                                              "BackgroundColor",
+                                              "ButtonTextColor",
+                                              "AllMessagesAsTips",
+                                              "ButtonHoverColor",
+                                              "MessageLines1",
+                                              "MessageTip1",
+                                              "MessageTip2",
+                                              "MessageColor1",
+                                              "MessageColor2",
+                                              "MessageLines2",
+                                              "OneLineMessage",
+                                              "OneLineColor",
+                                              "WindowTitle",
+                                              "ButtonLeft",
+                                              "ButtonTop",
+                                              "ButtonHeight",
+                                              "ButtonWidth",
+                                              "WindowHeight, WindowWidth",
+                                              "SetupButtonRect",
+                                              "BrowseButtonRect",
+                                              "Page2ButtonRect"}));
+  EXPECT_EQ(settingsOf(kFixedButtonRows),
+            (Names{"ShowSetupButton, ShowContentsButton, ShowPage2Button"}));
+  EXPECT_EQ(
+      settingsOf(kSetupItemRows),
+      (Names{"CopyDestination", "SetupNames1", "SetupSources1", "SetupNames2", "SetupSources2",
+             "DesktopLinks1", "DesktopLinks2", "StartMenuLinks1", "StartMenuLinks2", "IsArchive1",
+             "IsArchive2", "ClearReadOnly1, ClearReadOnly2, ClearReadOnlyAll"}));
+  EXPECT_EQ(settingsOf(kSetupMessageRows),
+            (Names{"SetupMessageLines1", "SetupMessageLines2", "SetupMessageTip1",
+                   "SetupMessageTip2", "SetupMessageColor1", "SetupMessageColor2"}));
+  EXPECT_EQ(settingsOf(kIsArchiveRows), (Names{"IsArchive1", "IsArchive2"}));
+  EXPECT_EQ(RowNumber(row::BackgroundPaths).setting, "BackgroundPath1, BackgroundPath2");
+  EXPECT_EQ(RowNumber(row::ExtraButtonRect).setting, "ExtraButtonRect");
+
+  std::multiset<int> runnerReads;
+  for (std::span<const int> group :
+       {std::span<const int>(kMenuFontRows), std::span<const int>(kMenuWindowAndTimerRows),
+        std::span<const int>(kMenuPageRows), std::span<const int>(kFixedButtonRows),
+        std::span<const int>(kSetupItemRows), std::span<const int>(kSetupMessageRows)}) {
+    runnerReads.insert(group.begin(), group.end());
+  }
+  for (const Row& row : Rows()) {
+    if (row.section == "opening") runnerReads.insert(row.number);
+  }
+  std::multiset<int> runnerRows;
+  for (const Row& row : Rows()) {
+    if (row.runnerReads && row.number != row::ExtraButtonRect) runnerRows.insert(row.number);
+  }
+  EXPECT_EQ(runnerReads, runnerRows);
+}
+
+// The disc's autorun file as the editor writes it is the one the runner
+// reads: it opens the runner; a cleared icon leaves no key behind.
+TEST_F(SettingsFile, AutorunFileWrittenByOneProgramIsReadByTheOther) {
+  WriteAutorunFile("D:\\", "disc.ico");
+  EXPECT_EQ(TempDrives::ReadFile(drives.Disc() + "/autorun.inf"),
+            "[autorun]\r\nOPEN=tobrinplay.exe\r\nicon=disc.ico\r\n");
+  EXPECT_EQ(ReadAutorunOpen("D:\\"), kRunnerFileName);
+  EXPECT_EQ(ReadAutorunIcon("D:\\"), "disc.ico");
+  WriteAutorunFile("D:\\", "");
+  EXPECT_EQ(TempDrives::ReadFile(drives.Disc() + "/autorun.inf"),
+            "[autorun]\r\nOPEN=tobrinplay.exe\r\n");
+  EXPECT_EQ(ReadAutorunIcon("D:\\"), "");
 }
