@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/dynlib/dynlib.h"
 #include "platform/files/files.h"
@@ -40,7 +41,9 @@ std::string RunThroughLoader(const fs::path& report) {
   const std::string filter = "--gtest_filter=ProgramFile.ThroughTheLoader";
   const std::string variable = std::string(kReportTo) + "=" + report.string();
   std::vector<std::string> env = {variable};
-  for (char** entry = environ; *entry; ++entry) env.emplace_back(*entry);
+  // The drive map of a program of its own: its folder is its disc's root.
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string_view(*entry).starts_with("TOBRIN_DRIVES=")) env.emplace_back(*entry);
   std::vector<char*> envp;
   for (std::string& entry : env) envp.push_back(entry.data());
   envp.push_back(nullptr);
@@ -64,7 +67,9 @@ TEST(ProgramFile, ThroughTheLoader) {
   if (const char* report = std::getenv(kReportTo)) {
     // The program started through the loader: it tells what it sees.
     platform::dynlib::Module own = platform::dynlib::LoadLibrary("Unzip32.dll");
-    std::ofstream(report) << platform::files::ToPosix(platform::files::ExecutablePath()) << "\n"
+    const std::string exe = platform::files::ExecutablePath();
+    std::ofstream(report) << platform::files::ToPosix(exe) << "\n"
+                          << exe.substr(exe.find('\\')) << "\n"
                           << (own != nullptr ? "own folder" : "no library") << "\n";
     return;
   }
@@ -75,7 +80,8 @@ TEST(ProgramFile, ThroughTheLoader) {
   const fs::path report = fs::temp_directory_path() / ("tobrin-self-" + std::to_string(getpid()));
   const std::string seen = RunThroughLoader(report);
   fs::remove(report);
-  EXPECT_EQ(seen, self + "\nown folder\n");
+  // It lies at the root of its own drive, as on a disc.
+  EXPECT_EQ(seen, self + "\n\\" + fs::path(self).filename().string() + "\nown folder\n");
 }
 
 }  // namespace
