@@ -2,7 +2,8 @@
 # A disc made with tobrin-makedisc plays where this machine's copies of all
 # it carries are missing: in a mount namespace, /dev/null lies over each of
 # the host's copies of the disc's libraries and an empty folder over Qt's
-# plugin and translation folders. The menu shows, the ZIP item unpacks
+# plugin and translation folders (and over xdg-open: a file no program opens
+# gets its box). The menu shows, the ZIP item unpacks
 # through the disc's archiver library and the setup's folder browser speaks
 # Japanese from the disc's catalog. The disc's autorun.sh starts it from
 # another folder; a copy without exec bits (as a FAT stick shows its files)
@@ -61,6 +62,8 @@ for lib in "$runtime"/lib/*; do
 done
 echo "hidden: $(wc -l <"$work/hidden") host copies; kept for the machine's own libraries: ${kept[*]}"
 printf '%s\n' "$qt_plugins" "$qt_translations" >>"$work/hidden"
+# A desktop without xdg-utils: the box names the file no program opens.
+opener=$(command -v xdg-open) && echo "$opener" >>"$work/hidden"
 ldconfig -p | awk '$1 ~ /^libgst/ {print $NF}' >"$work/gstreamer"
 
 # Runs a program in a namespace of its own with the listed files hidden.
@@ -102,6 +105,12 @@ wait_menu "$work/runner.log" "the disc's runner"
 shot "$menu" travels_menu
 expect_mapped libQt6Core.so.6 "$runtime/lib"
 expect_mapped libqxcb.so "$runtime/plugins/platforms"
+before=$(visible_ids)
+click_at "$menu" 124 76  # はじめにお読みください: readme.txt
+box=$(new_window "$before") || xvfb_fail "a file no program opens showed no box"
+shot "$box" travels_no_opener_box
+press_key "$box" Return
+for _ in $(seq 50); do xwininfo -id "$box" 2>/dev/null | grep -q IsViewable || break; sleep 0.1; done
 click_at "$menu" 85 340  # 簡易セットアップ
 setup=$(wait_window "簡易セットアップ") || xvfb_fail "the setup window did not open"
 click_at "$setup" 124 116  # "サンプルツールを展開 (ZIP)"
