@@ -16,7 +16,8 @@ makedisc=$(absolute "$1") sample=$(absolute "$2") data=$(absolute "$3")
 qt_plugins=$4 qt_translations=$5
 export ARTIFACTS=$6
 [ "$(id -u)" = 0 ] || { echo "SKIP: hiding the host's libraries needs root"; exit 77; }
-unshare -m true 2>/dev/null || { echo "SKIP: unshare -m is not allowed here"; exit 77; }
+unshare -m --propagation private mount --bind /dev/null /dev/null 2>/dev/null ||
+  { echo "SKIP: no mount namespace with bind mounts here"; exit 77; }
 source "$(dirname "$0")/xvfb_lib.sh"
 xvfb_need unzip ldconfig patchelf iconv
 xvfb_start
@@ -88,6 +89,12 @@ wait_menu() {  # log, what
   done
   xvfb_fail "$2: the menu never showed"
 }
+# Ends the runner; the next one's menu is not mistaken for its.
+end_runner() {
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  wait_window_gone "サンプルディスク" 10 || xvfb_fail "the menu stayed after its runner ended"
+}
 mapped_from() {  # file name -> the paths it is mapped from
   awk -v n="/$1" 'substr($6, length($6) - length(n) + 1) == n {print $6}' "/proc/$pid/maps" | sort -u
 }
@@ -131,7 +138,7 @@ click_at "$setup" 224 364  # 参照
 browser=$(new_window "$before") || xvfb_fail "参照 opened no folder browser"
 shot "$browser" travels_folder_browser
 expect_mapped qtbase_ja.qm "$runtime/translations"
-kill "$pid"
+end_runner
 
 # 2. Its autostart file, run as desktops and users run it, from elsewhere.
 cd "$work/elsewhere" || exit 1
@@ -140,7 +147,7 @@ pid=$last_pid
 wait_menu "$work/autorun.log" "sh autorun.sh"
 expect_mapped tobrinplay "$disc"
 expect_mapped libQt6Widgets.so.6 "$runtime/lib"
-kill "$pid"
+end_runner
 
 # 3. A copy whose files have no exec bits, on a machine without GStreamer:
 # the runner starts through the loader and finds its own folder; the

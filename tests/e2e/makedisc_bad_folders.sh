@@ -70,7 +70,7 @@ new_disc "$work/own-folder"
 mkdir "$work/own-folder/tobrinplay-runtime" && echo notes >"$work/own-folder/tobrinplay-runtime/a.txt"
 expect_refusal "the author's folder of the runtime's name" "$work/own-folder" "tobrinplay-runtime」は"
 
-if [ "$(id -u)" = 0 ] && unshare -m true 2>/dev/null; then
+if [ "$(id -u)" = 0 ] && unshare -m --propagation private mount --bind /dev/null /dev/null 2>/dev/null; then
   unshare -m --propagation private bash "$0" --namespace "$makedisc" "$sample" "$work" || exit 1
 else
   new_disc "$work/ro/disc"
