@@ -32,9 +32,13 @@ archives.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# tobrin-makedisc sets the search paths of what it copies onto a disc (ldd,
+# also used, is in libc-bin, which every Debian system has).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "patchelf")
 set(CPACK_STRIP_FILES ON)
-# GStreamer plays the opening's music and movie; Qt finds its plugins at run
-# time, so they are no library dependency that dpkg-shlibdeps could see.
+# GStreamer plays the opening's music and movie and xdg-utils opens a menu's
+# files; Qt finds its plugins at run time, so they are no library dependency
+# that dpkg-shlibdeps could see.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic")
+  "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, qt6-translations-l10n, fonts-noto-cjk | fonts-ipafont-gothic, xdg-utils")
 include(CPack)

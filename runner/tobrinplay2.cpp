@@ -17,6 +17,8 @@ TForm2* Form2 = nullptr;
 namespace {
 
 constexpr const char* kCannotOpen = " を開けません。";
+constexpr const char* kNoOpenerInstalled =
+    "\nこのファイルを開くプログラムがインストールされていません。";
 // ShellExecute answers 32 or less when it could not open the file.
 constexpr std::intptr_t kShellExecuteFailureLimit = 32;
 
@@ -148,7 +150,9 @@ void TForm2::OpenWithShell(const std::string& text) {
 }
 
 void TForm2::ReportOpenFailure(const std::string& text) {
-  ui::MessageBox(text + kCannotOpen, ui::App().Title(), ui::MsgButtons::Ok, ui::MsgIcon::Stop);
+  const std::string why = platform::shell::LastOpenFoundNoOpener() ? kNoOpenerInstalled : "";
+  ui::MessageBox(text + kCannotOpen + why, ui::App().Title(), ui::MsgButtons::Ok,
+                 ui::MsgIcon::Stop);
 }
 
 void TForm2::RunTarget(const std::string& target) {

@@ -13,6 +13,8 @@ packages=(
   # The installed programs and their package (scripts/check-install.sh), and
   # the X connection of the start benchmark.
   dpkg-dev lintian desktop-file-utils libxcb1-dev
+  # tobrin-makedisc sets the search paths of the libraries it puts on a disc.
+  patchelf
 )
 missing=()
 for p in "${packages[@]}"; do

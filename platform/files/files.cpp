@@ -14,6 +14,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/files/program_file.h"
+
 namespace platform::files {
 
 namespace {
@@ -99,10 +101,7 @@ void ApplyDriveSpec(const std::string& spec, DriveMap& map) {
 
 // The folder of the program's own executable, POSIX form; "" if unknown.
 std::string ExecutableFolder() {
-  char buffer[4096];
-  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return std::string();
-  const std::string path(buffer, static_cast<std::size_t>(length));
+  const std::string path = ProgramFile();
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
 }
@@ -496,10 +495,8 @@ std::vector<FindData> FindFiles(std::string_view windowsPattern) {
 }
 
 std::string ExecutablePath() {
-  char buffer[4096];
-  ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (length <= 0) return std::string();
-  return ToWindows(std::string_view(buffer, static_cast<std::size_t>(length)));
+  const std::string program = ProgramFile();
+  return program.empty() ? std::string() : ToWindows(program);
 }
 
 std::string ExtractFilePath(std::string_view path) {

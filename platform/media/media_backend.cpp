@@ -2,9 +2,13 @@
 #include "platform/media/media_backend.h"
 
 #include <QAudioOutput>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
+#include <QPluginLoader>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -117,11 +121,29 @@ class QtMediaBackend final : public MediaBackend {
   QSize videoSize_;
 };
 
+// Qt Multimedia ends the program when a player is made and no backend
+// plugin loads (a machine without GStreamer): the backend named by
+// QT_MEDIA_BACKEND, or any, must load first. A loaded plugin stays loaded
+// for Qt to use.
+bool BackendPluginLoads() {
+  const QString wanted = qEnvironmentVariable("QT_MEDIA_BACKEND");
+  for (const QString& folder : QCoreApplication::libraryPaths()) {
+    const QDir plugins(folder + QStringLiteral("/multimedia"));
+    for (const QFileInfo& file : plugins.entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+      if (!wanted.isEmpty() && !file.fileName().contains(wanted)) continue;
+      if (QPluginLoader(file.absoluteFilePath()).load()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 }  // namespace ui::detail
 
+// Null where nothing could play: the caller leaves the file out.
 extern "C" __attribute__((visibility("default"))) ui::detail::MediaBackend*
 TobrinCreateMediaBackend() {
-  return new ui::detail::QtMediaBackend();
+  static const bool playable = ui::detail::BackendPluginLoads();
+  return playable ? new ui::detail::QtMediaBackend() : nullptr;
 }

@@ -25,7 +25,8 @@ class MediaBackend {
   virtual bool IsPlaying() const = 0;
 };
 
-// The library's one export: a new backend, owned by the caller.
+// The library's one export: a new backend, owned by the caller; null when
+// the machine has nothing to play with (no GStreamer).
 using CreateMediaBackendFunction = MediaBackend* (*)();
 inline constexpr const char* kMediaLibraryName = "libtobrin_media.so";
 inline constexpr const char* kCreateMediaBackendName = "TobrinCreateMediaBackend";

@@ -51,6 +51,11 @@ std::intptr_t ShellExecute(std::string_view verb, std::string_view file,
                            std::string_view parameters, std::string_view directory,
                            int showCommand);
 
+// After a ShellExecute that failed: true when the file went to the desktop
+// opener and no opener is installed (no xdg-open on PATH), so that the
+// caller can say why nothing opened it. Per thread.
+bool LastOpenFoundNoOpener();
+
 // True when the POSIX path is a regular file with its execute bit that
 // starts with an ELF header or "#!": what may be started directly.
 bool IsNativeExecutable(const std::string& posixPath);

@@ -169,8 +169,12 @@ std::intptr_t Start(LaunchRequest request) {
   return Launch(request) ? kShellExecuteOk : SE_ERR_NOASSOC;
 }
 
+thread_local bool noOpenerFound = false;
+
 std::intptr_t OpenWithDesktop(std::string target) {
-  return Start({kDesktopOpener, {std::move(target)}, {}});
+  const std::intptr_t result = Start({kDesktopOpener, {std::move(target)}, {}});
+  noOpenerFound = result == SE_ERR_NOASSOC && SearchProgramPath(kDesktopOpener).empty();
+  return result;
 }
 
 }  // namespace
@@ -181,6 +185,8 @@ Launcher SetLauncher(Launcher launcher) {
   CurrentLauncher() = launcher ? std::move(launcher) : Launcher(StartProgram);
   return previous;
 }
+
+bool LastOpenFoundNoOpener() { return noOpenerFound; }
 
 bool IsNativeExecutable(const std::string& posixPath) {
   struct stat info {};
@@ -201,6 +207,7 @@ bool IsNativeExecutable(const std::string& posixPath) {
 std::intptr_t ShellExecute(std::string_view verb, std::string_view file,
                            std::string_view parameters, std::string_view directory,
                            int /*showCommand*/) {
+  noOpenerFound = false;
   if (!IsOpenVerb(verb)) return SE_ERR_NOASSOC;
   if (file.empty()) return SE_ERR_FNF;
   if (IsUrl(file)) return OpenWithDesktop(std::string(file));

@@ -14,6 +14,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/drag_internal.h"
 #include "platform/ui/form.h"
+#include "platform/ui/qt_conf_internal.h"
 #include "platform/ui/qt_internal.h"
 #include "platform/ui/quiet_internal.h"
 
@@ -50,6 +51,7 @@ void CreateQtApplication() {
   static int argc = 1;
   static char name[] = "tobrin";
   static char* argv[] = {name, nullptr};
+  detail::AddPluginFolderBesideProgram();
   new QApplication(argc, argv);
   detail::InstallJapaneseTranslations();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

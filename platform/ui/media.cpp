@@ -104,6 +104,7 @@ void MediaPlayer::Open() {
   if (!platform::files::FileExists(FileName))
     throw std::runtime_error(FileName + " が見つかりません");
   std::unique_ptr<detail::MediaBackend> backend(MediaBackendFactory()());
+  if (!backend) throw std::runtime_error(FileName + " を再生できません (GStreamer がありません)");
   const std::string posix = platform::files::ToPosix(FileName);
   QWidget* host = display_ ? display_->Impl()->widget.data() : nullptr;
   QString reason;

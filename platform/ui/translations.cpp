@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <cstring>
 
+#include "platform/ui/qt_conf_internal.h"
 #include "platform/ui/qt_internal.h"
 
 namespace ui::detail {
@@ -117,10 +118,16 @@ void InstallJapaneseTranslations() {
   QCoreApplication* app = QCoreApplication::instance();
   QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
   QCoreApplication::installTranslator(new MissingWordsTranslator(app));
-  auto* catalog = new QTranslator(app);
-  if (catalog->load(QStringLiteral("qtbase_ja"),
-                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QCoreApplication::installTranslator(catalog);
+  // A disc's runner carries Qt's catalog beside it.
+  const QStringList folders = {QtConfBesideProgram().translations,
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  for (const QString& folder : folders) {
+    auto* catalog = new QTranslator(app);
+    if (!folder.isEmpty() && catalog->load(QStringLiteral("qtbase_ja"), folder)) {
+      QCoreApplication::installTranslator(catalog);
+      return;
+    }
+    delete catalog;
   }
 }
 

@@ -637,6 +637,27 @@ TEST_F(UiMedia, FileThatCannotBePlayedRaises) {
   EXPECT_THROW(player->Open(), std::runtime_error);
 }
 
+// Where no media backend loads (no GStreamer), Qt Multimedia would end the
+// program at the first player: opening raises instead, as for a file that
+// cannot be played. A process of its own, whose media library is fresh.
+TEST_F(UiMedia, NoBackendRaisesInsteadOfEndingTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("QT_MEDIA_BACKEND", "none-such", 1);
+        ui::Form form;
+        auto* player = new ui::MediaPlayer(&form, "MediaPlayer1");
+        player->FileName = Fixture("beep.wav");
+        try {
+          player->Open();
+        } catch (const std::runtime_error&) {
+          std::_Exit(player->IsOpen() ? 2 : 0);
+        }
+        std::_Exit(1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 
 namespace {

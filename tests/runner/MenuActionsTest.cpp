@@ -82,6 +82,37 @@ TEST_F(MenuActionsTest, RunTargetInterpretsEveryForm) {
   }
 }
 
+// A file that only the desktop opener could open: where none is installed
+// the box says so, naming the file; where one refuses it, the box is the
+// plain one.
+TEST_F(MenuActionsTest, NoInstalledOpenerIsNamedInTheBox) {
+  WriteDiscText("readme.txt", "x");
+  WriteProgram("opener/xdg-open");
+  std::filesystem::create_directories(DiscPath("empty"));
+  platform::shell::SetLauncher([](const platform::shell::LaunchRequest&) { return false; });
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  TForm2& menu = ShowMenu();
+  const struct {
+    std::string path;
+    std::string box;
+  } cases[] = {
+      {Posix("empty"),
+       "D:\\readme.txt を開けません。\nこのファイルを開くプログラムがインストールされていません。"},
+      {Posix("opener"), "D:\\readme.txt を開けません。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    setenv("PATH", c.path.c_str(), 1);
+    ui::testing::ClearResponder();
+    ui::testing::PushMessageAnswer(ui::mrOk);
+    menu.RunTarget("readme.txt");
+    const auto& boxes = ui::testing::ShownBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.box);
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(MenuActionsTest, AProgramNameOutsideTheDiscGoesToTheShellUnchanged) {
   WriteProgram("bin/notepad.exe");
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
