@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "RunnerForms.h"
 
@@ -51,13 +52,13 @@ TEST_F(MenuActionsTest, RunTargetInterpretsEveryForm) {
       {"#aend #auto game", {"game/start.exe"}, true},
       {"#auto game", {"game/start.exe"}, false},
       {"#auto game\\", {"game/start.exe"}, false},
-      // No autorun.inf: the folder, against the current folder, where it is not.
-      {"#auto nothing", {}, false, "nothing\\"},
-      {"#auto keyless", {}, false, "keyless\\"},
+      // No autorun.inf: the folder itself, from the disc.
+      {"#auto nothing", {"nothing"}, false},
+      {"#auto keyless", {"keyless"}, false},
       {"#aend " + longName + "tail", {longName}, true},
       {"readme.txt", {"readme.txt"}, false},
-      // A folder is never looked up in the runner's folder.
-      {"data", {}, false, "data"},
+      // A folder on the disc opens from there too.
+      {"data", {"data"}, false},
       {"#aend missing.exe", {}, true, "missing.exe"},
       {"E:\\setup.exe", {}, false, "E:\\setup.exe"},  // a drive that is not mapped
   };
@@ -80,6 +81,33 @@ TEST_F(MenuActionsTest, RunTargetInterpretsEveryForm) {
       EXPECT_EQ(boxes[0].caption, "セットアップ");
     }
   }
+}
+
+// Started from a file manager, the runner's current folder is the home
+// folder: what the disc holds, file or folder, still opens from the disc,
+// also where the current folder has the same name; only what the disc
+// lacks is left relative to the current folder.
+TEST_F(MenuActionsTest, TargetsOnTheDiscOpenFromItWhateverTheCurrentFolder) {
+  WriteDiscText("images/a.jpg", "x");
+  WriteDiscText("readme.txt", "x");
+  const std::filesystem::path home = DiscPath("../tobrin-home");
+  std::filesystem::create_directories(home / "images");
+  std::ofstream(home / "elsewhere.txt") << "x";
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(home);
+  TForm2& menu = ShowMenu();
+  for (const char* target : {"images", "images\\", "IMAGES", "readme.txt", "#aend images"})
+    menu.RunTarget(target);
+  ui::testing::PushMessageAnswer(ui::mrOk);  // what neither holds cannot be opened
+  menu.Show();
+  menu.RunTarget("missing");
+  std::filesystem::current_path(previous);
+  const std::string images = Posix("images");
+  const std::vector<std::string> expected = {images, images, images, Posix("readme.txt"), images};
+  EXPECT_EQ(OpenedPaths(), expected);
+  ASSERT_EQ(ui::testing::ShownBoxes().size(), 1u);
+  EXPECT_EQ(ui::testing::ShownBoxes()[0].text, "missing を開けません。");
+  std::filesystem::remove_all(home);
 }
 
 TEST_F(MenuActionsTest, AProgramNameOutsideTheDiscGoesToTheShellUnchanged) {
