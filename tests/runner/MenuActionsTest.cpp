@@ -209,6 +209,35 @@ TEST_F(MenuActionsTest, TimerTicksWhileTheSetupWindowIsModal) {
   EXPECT_GT(ticksSeen, 0);
 }
 
+// "Close" falls due while the setup window, and over it another modal
+// window, is open: nothing happens until the last of them closes, then the
+// menu closes at once.
+TEST_F(MenuActionsTest, TimerWaitsUntilTheLastModalWindowCloses) {
+  WriteSettings("[timer]\nenabled=1\ntime=2\ndousa=2\n[button]\nkani=1\n");
+  TForm2& menu = ShowMenu();
+  menu.Timer1->SetInterval(100);
+  bool shownUnderModals = false;
+  bool shownUnderSetup = false;
+  ui::testing::PushModalScript([&](ui::Form& setup) {
+    ui::Form chooser("Chooser");
+    ui::testing::PushModalScript([&](ui::Form& inner) {
+      ui::testing::RunEventsFor(400);
+      shownUnderModals = menu.Visible() && !ui::App().Terminated();
+      inner.Close();
+    });
+    chooser.ShowModal();
+    ui::testing::RunEventsFor(300);
+    shownUnderSetup = menu.Visible() && !ui::App().Terminated() && setup.Visible();
+    setup.Close();
+  });
+  menu.BitBtn18->Click();
+  EXPECT_TRUE(shownUnderModals);
+  EXPECT_TRUE(shownUnderSetup);
+  ui::testing::RunEventsFor(10);
+  EXPECT_FALSE(menu.Visible());
+  EXPECT_TRUE(ui::App().Terminated());
+}
+
 TEST_F(MenuActionsTest, BrowseButtonOpensTheDriveRoot) {
   TForm2& menu = ShowMenu();
   menu.BitBtn19->Click();
