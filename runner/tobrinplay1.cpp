@@ -30,6 +30,16 @@ std::string DiscFile(const std::string& name) {
 
 }  // namespace
 
+bool SettingsFileLiesBeside() {
+  if (platform::files::FileExists(SettingsFilePath())) return true;
+  std::string folder = platform::files::ToPosix(RunnerFolder());
+  if (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  ui::MessageBox("このプログラムのフォルダ (" + folder + ") に tobrinedit.dat がありません。",
+                 platform::files::ExtractFileName(RunnerExecutablePath()), ui::MsgButtons::Ok,
+                 ui::MsgIcon::Stop);
+  return false;
+}
+
 TForm1::TForm1() : Form("Form1") {
   SetBorderStyle(ui::bsNone);
   SetClientWidth(332);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor_fixture.h"
+#include "platform/dynlib/dynlib.h"
 #include "settings/SettingsFile.h"
 
 namespace tobrinedit_test {
@@ -410,6 +411,37 @@ TEST_F(EditorTest, LoadFromChosenFileReadsIconBesideIt) {
   EXPECT_EQ(Form2->MenuCaptions1[1], "Other");
   EXPECT_EQ(Form2->DiscIconFile, "theirs.ico");
   EXPECT_EQ(Form1->OpenDialog1->Filter, "tobrineditデータファイル|tobrinedit.dat|");
+}
+
+// An editor installed among the system's programs (<prefix>/bin beside its
+// library folder) neither saves beside itself nor loads from there: both
+// buttons ask, as "ファイルに出力" and "ファイルを指定して読み込み" do. A "bin"
+// folder of the author's own still works beside the editor.
+TEST_F(EditorTest, InstalledEditorAsksWhereToSaveAndLoad) {
+  const std::string bin = drives_.Root() + "/home/prefix/bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(platform::dynlib::InstalledLibraryFolder(bin));
+  SetOwnFolderForTesting("C:\\prefix\\bin\\");
+  Form2->MenuCaptions1[1] = "Saved";
+  PushFolderAnswer("E:\\");
+  ClickButton(Form1->BitBtn8);
+  EXPECT_EQ(ui::testing::ShownFolderPrompts().size(), 1u);
+  EXPECT_EQ(Key("E:\\tobrinedit.dat", "name1", "1"), "Saved");
+  EXPECT_FALSE(ScratchDrives::Exists(bin + "/tobrinedit.dat"));
+  EXPECT_FALSE(ScratchDrives::Exists(bin + "/autorun.inf"));
+
+  ScratchDrives::WriteFile(bin + "/tobrinedit.dat", "[name1]\r\n1=Beside\r\n");
+  ScratchDrives::WriteFile(drives_.Other() + "tobrinedit.dat", "[name1]\r\n1=Chosen\r\n");
+  PushOpenFileAnswer("D:\\tobrinedit.dat");
+  ClickButton(Form1->BitBtn9);
+  EXPECT_EQ(Form2->MenuCaptions1[1], "Chosen");
+  EXPECT_TRUE(ShownBoxes().empty());
+
+  const std::string ownBin = drives_.Root() + "/home/own/bin";
+  std::filesystem::create_directories(ownBin);
+  SetOwnFolderForTesting("C:\\own\\bin\\");
+  ClickButton(Form1->BitBtn8);
+  EXPECT_EQ(Key("C:\\own\\bin\\tobrinedit.dat", "name1", "1"), "Chosen");
 }
 
 TEST_F(EditorTest, CancelledDialogsAndMissingFileChangeNothing) {
