@@ -35,6 +35,7 @@ class LastModalWatch final : public QObject {
 
 struct ModalWaitImpl {
   LastModalWatch watch;
+  QTimer look;  // a look now and then, should no window have been blocked
   std::function<void()> action;
 };
 
@@ -85,6 +86,8 @@ ModalWait::ModalWait(Control* owner, std::string name)
       d_(std::make_unique<detail::ModalWaitImpl>()) {
   // Queued, so that the code that closed the window has returned first.
   d_->watch.onLastClosed = [this] { QTimer::singleShot(0, &d_->watch, [this] { RunWaiting(); }); };
+  d_->look.setInterval(250);
+  QObject::connect(&d_->look, &QTimer::timeout, [this] { RunWaiting(); });
 }
 
 ModalWait::~ModalWait() {
@@ -96,7 +99,9 @@ void ModalWait::Run(std::function<void()> action) {
   const bool watching = static_cast<bool>(d_->action);
   d_->action = std::move(action);
   if (!QGuiApplication::modalWindow()) return RunWaiting();
-  if (!watching) qApp->installEventFilter(&d_->watch);
+  if (watching) return;
+  qApp->installEventFilter(&d_->watch);
+  d_->look.start();
 }
 
 bool ModalWait::Waiting() const { return static_cast<bool>(d_->action); }
@@ -104,6 +109,7 @@ bool ModalWait::Waiting() const { return static_cast<bool>(d_->action); }
 void ModalWait::RunWaiting() {
   if (!d_->action || QGuiApplication::modalWindow()) return;
   qApp->removeEventFilter(&d_->watch);
+  d_->look.stop();
   const std::function<void()> action = std::move(d_->action);
   d_->action = nullptr;
   detail::Guard(action);
