@@ -55,11 +55,12 @@ for _ in $(seq 20); do
   shot "$opening" "movie_opening${wm:+_wm}" >/dev/null
   shown=yes
   for point in "3 3" "120 90" "236 3" "3 176" "236 176" "200 150"; do
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2046,SC2086  # "X Y" and "R G B" are split on purpose
     is_movie_blue $(colour_at $point) || { shown=""; break; }
   done
   [ -n "$shown" ] && break
 done
+# shellcheck disable=SC2086
 [ -n "$shown" ] || xvfb_fail "the movie does not fill the opening window: at ${point:-?} it shows $(colour_at $point)"
 echo "screenshot: $ARTIFACTS/movie_opening${wm:+_wm}.png"
 
