@@ -5,6 +5,7 @@
 #include "editor/dialog_parts.h"
 #include "editor/disc_paths.h"
 #include "editor/forms.h"
+#include "platform/dynlib/dynlib.h"
 #include "platform/files/files.h"
 #include "platform/profile/profile.h"
 #include "settings/AutorunFile.h"
@@ -247,7 +248,18 @@ void TForm1::LoadSettings(const std::string& settingsPath) {
   SetDiscFolder(files::ExtractFilePath(settingsPath));
 }
 
+namespace {
+
+// An installed editor lies among the system's programs (/usr/bin): the
+// author's files are neither saved nor looked for there.
+bool InstalledEditor() {
+  return platform::dynlib::IsInstallBinaryFolder(files::ToPosix(OwnFolder()));
+}
+
+}  // namespace
+
 void TForm1::BitBtn8Click() {
+  if (InstalledEditor()) return BitBtn11Click();
   const std::string folder = OwnFolder();
   if (files::FileExists(folder + settings::kSettingsFileName) &&
       !ui::Confirm(kOverwriteBesideEditor)) {
@@ -266,6 +278,7 @@ void TForm1::BitBtn11Click() {
 }
 
 void TForm1::BitBtn9Click() {
+  if (InstalledEditor()) return BitBtn10Click();
   if (!ui::Confirm(kLoseEditedData)) return;
   LoadSettings(OwnFolder() + settings::kSettingsFileName);
 }

@@ -20,6 +20,20 @@ std::string ReadAutorunOpen(std::string_view runnerFolder, std::string_view fold
   return settings::ReadAutorunOpen(path);
 }
 
+namespace {
+
+// What lies in the runner's folder, file or folder, is opened from there:
+// a file manager or a launcher starts the runner in the home folder, not
+// in the disc's root as autorun does. Anything else is left to the shell.
+std::string OnTheDisc(const std::string& text, std::string_view runnerFolder) {
+  std::string local{runnerFolder};
+  local += text;
+  const bool there = platform::files::FileExists(local) || platform::files::DirectoryExists(local);
+  return there ? local : text;
+}
+
+}  // namespace
+
 bool IsCopyableTarget(std::string_view target) {
   return !target.empty() && !IsFolderAutorunTarget(target) && !IsCloseTarget(target);
 }
@@ -41,9 +55,7 @@ TargetPlan PlanTarget(std::string_view target, std::string_view runnerFolder) {
     text = folder + ReadAutorunOpen(runnerFolder, folder);
   }
   if (text.empty()) return plan;  // "#aend" alone only closes
-  std::string local{runnerFolder};
-  local += text;
-  plan.open = platform::files::FileExists(local) ? local : text;
+  plan.open = OnTheDisc(text, runnerFolder);
   return plan;
 }
 

@@ -12,6 +12,7 @@ int main() {
   // A file-size limit fails the write that meets it, which the program
   // reports, instead of killing the program mid-way.
   platform::files::FailWritesPastTheFileSizeLimit();
+  if (!SettingsFileLiesBeside()) return 1;
   // The first form created is the main window; the menu window sets the title.
   Form1 = new TForm1;
   Form2 = new TForm2;

@@ -30,6 +30,16 @@ std::string DiscFile(const std::string& name) {
 
 }  // namespace
 
+bool SettingsFileLiesBeside() {
+  if (platform::files::FileExists(SettingsFilePath())) return true;
+  std::string folder = platform::files::ToPosix(RunnerFolder());
+  if (folder.size() > 1 && folder.ends_with('/')) folder.pop_back();
+  ui::MessageBox("このプログラムのフォルダ (" + folder + ") に tobrinedit.dat がありません。",
+                 platform::files::ExtractFileName(RunnerExecutablePath()), ui::MsgButtons::Ok,
+                 ui::MsgIcon::Stop);
+  return false;
+}
+
 TForm1::TForm1() : Form("Form1") {
   SetBorderStyle(ui::bsNone);
   SetClientWidth(332);
@@ -97,6 +107,8 @@ void TForm1::FitWindowToPicture() {
   SetPosition(ui::poDesktopCenter);
 }
 
+// The panel and the window take the movie's size before it plays, so that
+// it plays in the whole window from its first frame.
 void TForm1::PlayOpeningMovie() {
   Timer1->SetEnabled(false);
   const std::string path = DiscFile(OpeningMovie);
@@ -106,7 +118,6 @@ void TForm1::PlayOpeningMovie() {
   try {
     MediaPlayer1->Open();
     rect = MediaPlayer1->DisplayRect();
-    MediaPlayer1->Play();
   } catch (const std::exception&) {
     MediaPlayer1->Close();  // a movie that cannot be played counts as missing
     return;
@@ -115,6 +126,7 @@ void TForm1::PlayOpeningMovie() {
   Panel1->SetHeight(rect.Bottom - rect.Top);
   SetWidth(Panel1->Width());
   SetHeight(Panel1->Height());
+  MediaPlayer1->Play();
   Panel1->SetVisible(true);
 }
 

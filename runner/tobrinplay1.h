@@ -40,4 +40,9 @@ class TForm1 : public ui::Form {
 
 extern TForm1* Form1;
 
+// The menu lives in the settings file beside the runner. Started where
+// there is none (from a terminal, or the desktop's menu), the runner says
+// so, naming its folder, and plays nothing: false then.
+bool SettingsFileLiesBeside();
+
 }  // namespace tobrinplay

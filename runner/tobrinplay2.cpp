@@ -43,6 +43,7 @@ TForm2::TForm2() : Form("Form2") {
   Timer1->SetInterval(1000);
   Timer1->SetEnabled(false);
   Timer1->OnTimer = [this] { Timer1Timer(); };
+  TimerActionWait = new ui::ModalWait(this, "TimerActionWait");
 
   OnShow = [this] { FormShow(); };
   OnResize = [this] { FormResize(); };
@@ -176,6 +177,12 @@ void TForm2::BitBtn19Click() { OpenWithShell(DriveRoot()); }
 void TForm2::Timer1Timer() {
   ++TimerTicks;
   if (TimerTicks != TimerSeconds) return;
+  // Never under an open setup, question or chooser: what the user does
+  // there would end with the menu.
+  TimerActionWait->Run([this] { RunTimerAction(); });
+}
+
+void TForm2::RunTimerAction() {
   switch (TimerAction) {
     case 0:
       RunTarget(TimerFile);

@@ -54,6 +54,8 @@ class TForm2 : public ui::Form, public settings::SettingsModel {
   ui::MenuItem* N3;
   ui::MenuItem* N4;
   ui::Timer* Timer1;
+  // The timer's action waits here for the last modal window to close.
+  ui::ModalWait* TimerActionWait;
 
   // Working fields.
   bool ShowingPage2 = false;
@@ -80,6 +82,7 @@ class TForm2 : public ui::Form, public settings::SettingsModel {
   void BitBtn18Click();
   void BitBtn19Click();
   void Timer1Timer();
+  void RunTimerAction();
   void PopupMenu1Popup();
   void N1Click();
   void N5Click();

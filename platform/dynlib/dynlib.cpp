@@ -33,15 +33,6 @@ std::string ExecutableFolder() {
   return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
-// A program in an install's binary folder looks in that install's library
-// folder, whatever prefix it was installed under; empty otherwise.
-std::string InstalledLibraryFolder(const std::string& ownFolder) {
-  const std::string bin = std::string("/") + TOBRIN_INSTALL_BINDIR;
-  if (TOBRIN_INSTALL_BINDIR[0] == '/' || TOBRIN_INSTALL_LIBDIR[0] == '/') return std::string();
-  if (ownFolder.size() <= bin.size() || !ownFolder.ends_with(bin)) return std::string();
-  return ownFolder.substr(0, ownFolder.size() - bin.size()) + "/" + TOBRIN_INSTALL_LIBDIR;
-}
-
 std::vector<std::string> SearchFolders() {
   std::vector<std::string> folders;
   const std::string own = ExecutableFolder();
@@ -69,6 +60,21 @@ Module OpenFile(const std::string& posixPath) {
 }
 
 }  // namespace
+
+std::string InstalledLibraryFolder(std::string_view ownFolder) {
+  const std::string bin = std::string("/") + TOBRIN_INSTALL_BINDIR;
+  if (TOBRIN_INSTALL_BINDIR[0] == '/' || TOBRIN_INSTALL_LIBDIR[0] == '/') return std::string();
+  if (ownFolder.size() <= bin.size() || !ownFolder.ends_with(bin)) return std::string();
+  return std::string(ownFolder.substr(0, ownFolder.size() - bin.size())) + "/" +
+         TOBRIN_INSTALL_LIBDIR;
+}
+
+bool IsInstallBinaryFolder(std::string_view posixFolder) {
+  while (posixFolder.size() > 1 && posixFolder.ends_with('/')) posixFolder.remove_suffix(1);
+  const std::string libraries = InstalledLibraryFolder(posixFolder);
+  struct stat st;
+  return !libraries.empty() && stat(libraries.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 Module LoadLibrary(std::string_view fileName) {
   if (fileName.empty()) return nullptr;

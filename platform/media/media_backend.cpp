@@ -4,6 +4,7 @@
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaMetaData>
@@ -71,6 +72,27 @@ QSize VideoSizeOf(QMediaPlayer& player) {
   return size;
 }
 
+// Keeps the video widget as large as the widget it plays on, whenever that
+// one changes its size.
+class FillHost final : public QObject {
+ public:
+  void Follow(QWidget* host, QWidget* video) {
+    video_ = video;
+    video->setGeometry(host->rect());
+    host->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && video_)
+      video_->setGeometry(static_cast<QWidget*>(watched)->rect());
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> video_;
+};
+
 class QtMediaBackend final : public MediaBackend {
  public:
   QtMediaBackend() { player_.setAudioOutput(&audio_); }
@@ -80,7 +102,6 @@ class QtMediaBackend final : public MediaBackend {
   }
 
   bool Open(const QString& path, QWidget* host, QString& reason) override {
-    host_ = host;
     player_.setSource(QUrl::fromLocalFile(path));
     if (!WaitUntilLoaded(player_)) {
       reason = player_.errorString();
@@ -90,7 +111,7 @@ class QtMediaBackend final : public MediaBackend {
       videoSize_ = VideoSizeOf(player_);
       video_ = new QVideoWidget(host);
       if (host) {
-        video_->setGeometry(host->rect());
+        fill_.Follow(host, video_.data());
       } else if (videoSize_.isValid()) {
         video_->resize(videoSize_);
       }
@@ -102,10 +123,7 @@ class QtMediaBackend final : public MediaBackend {
   QSize VideoSize() const override { return videoSize_; }
 
   void Play() override {
-    if (video_) {
-      if (host_) video_->setGeometry(host_->rect());
-      video_->show();
-    }
+    if (video_) video_->show();
     player_.play();
   }
 
@@ -116,8 +134,8 @@ class QtMediaBackend final : public MediaBackend {
  private:
   QAudioOutput audio_;  // outlives the player that plays through it
   QMediaPlayer player_;
-  QPointer<QWidget> host_;
   QPointer<QVideoWidget> video_;
+  FillHost fill_;
   QSize videoSize_;
 };
 

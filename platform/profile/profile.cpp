@@ -35,13 +35,14 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-// ASCII-only lower case of CP932 text; trail bytes of double-byte
-// characters are left alone.
-std::string LowerName(std::string_view cp932) {
-  std::string out(cp932);
+// ASCII-only lower case of the file's text; trail bytes of CP932
+// double-byte characters are left alone (UTF-8 has no ASCII inside its
+// characters).
+std::string LowerName(std::string_view text, bool unicode = false) {
+  std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);
-    if (text::IsCp932LeadByte(c)) {
+    if (!unicode && text::IsCp932LeadByte(c)) {
       ++i;
     } else if (c >= 'A' && c <= 'Z') {
       out[i] = static_cast<char>(c + 32);
@@ -76,18 +77,19 @@ std::string_view EndText(LineEnd end) {
 // text) is one Line holding the inner line ends in its text, so that a file
 // of many such lines stays one block in memory.
 struct Line {
-  std::string text;  // CP932, without the last line end
+  std::string text;  // the file's text (Document::unicode), without the last line end
   std::uint32_t valueStart = 0;
   LineEnd end = LineEnd::None;
   bool keyed = false;  // a key line; its name ends before valueStart
 };
 
 // The lower-cased name of a key line.
-std::string KeyOf(const Line& line) {
-  return LowerName(Trim(std::string_view(line.text).substr(0, line.valueStart - 1)));
+std::string KeyOf(const Line& line, bool unicode) {
+  return LowerName(Trim(std::string_view(line.text).substr(0, line.valueStart - 1)), unicode);
 }
 
 struct Section {
+  bool unicode = false;  // of its document
   bool hasHeader = false;
   Line header;
   std::vector<Line> lines;
@@ -104,17 +106,40 @@ struct Section {
   void Reindex() {
     keys.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].keyed) keys.emplace(KeyOf(lines[i]), i);
+      if (lines[i].keyed) keys.emplace(KeyOf(lines[i], unicode), i);
     }
     indexed = true;
   }
 };
 
+// Windows' profile functions read and write a file that begins with the
+// UTF-16 LE byte order mark as Unicode, and keep it so. Such a document
+// holds its text as UTF-8 (every code unit kept, see Utf16LeToUtf8); any
+// other file is CP932 bytes, a UTF-8 BOM being only bytes of its first line.
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+
 struct Document {
   std::vector<Section> sections;                       // sections[0]: the lines before any header
   std::unordered_map<std::string, std::size_t> index;  // first occurrence
+  bool unicode = false;
+  std::string oddByte;  // a UTF-16 file's last byte that makes no code unit
 
-  Document() { sections.emplace_back(); }
+  explicit Document(bool isUnicode = false) : unicode(isUnicode) { AddSection(); }
+
+  Section& AddSection() {
+    sections.emplace_back();
+    sections.back().unicode = unicode;
+    return sections.back();
+  }
+
+  // Text of the program (UTF-8) as the file holds it. The ANSI profile
+  // functions pass it through the code page, also into a Unicode file: a
+  // character that CP932 cannot hold becomes "?" there too.
+  std::string Encode(std::string_view utf8) const {
+    std::string cp932 = text::Utf8ToCp932(utf8);
+    return unicode ? text::Cp932ToUtf8(cp932) : cp932;
+  }
+  std::string Lower(std::string_view utf8) const { return LowerName(Encode(utf8), unicode); }
 };
 
 std::optional<std::string> SectionName(std::string_view text) {
@@ -170,19 +195,26 @@ void AddLine(Section& section, std::string_view text, LineEnd end) {
 }
 
 // One pass over the content; its size is bounded by kMaxFileBytes.
-Document Parse(std::string_view content) {
-  Document doc;
+Document Parse(std::string_view bytes) {
+  Document doc(bytes.starts_with(kUtf16LeMark));
+  std::string decoded;
+  std::string_view content = bytes;
+  if (doc.unicode) {
+    bytes.remove_prefix(kUtf16LeMark.size());
+    decoded = text::Utf16LeToUtf8(bytes);
+    if (bytes.size() % 2 != 0) doc.oddByte = std::string(bytes.substr(bytes.size() - 1));
+    content = decoded;
+  }
   std::size_t pos = 0;
   while (pos < content.size()) {
     LineEnd end;
     std::string_view text = NextLine(content, pos, end);
     if (std::optional<std::string> name = SectionName(text)) {
-      Section section;
+      doc.index.emplace(LowerName(*name, doc.unicode), doc.sections.size());
+      Section& section = doc.AddSection();
       section.hasHeader = true;
       section.header.text = std::string(text);
       section.header.end = end;
-      doc.index.emplace(LowerName(*name), doc.sections.size());
-      doc.sections.push_back(std::move(section));
       continue;
     }
     AddLine(doc.sections.back(), text, end);
@@ -190,7 +222,7 @@ Document Parse(std::string_view content) {
   return doc;
 }
 
-std::string Serialize(const Document& doc) {
+std::string SerializeText(const Document& doc) {
   std::size_t total = 0;
   for (const Section& section : doc.sections) {
     total += section.header.text.size() + EndText(section.header.end).size();
@@ -202,6 +234,15 @@ std::string Serialize(const Document& doc) {
     if (section.hasHeader) out.append(section.header.text).append(EndText(section.header.end));
     for (const Line& line : section.lines) out.append(line.text).append(EndText(line.end));
   }
+  return out;
+}
+
+// The whole file, in the encoding it was read in.
+std::string Serialize(const Document& doc) {
+  if (!doc.unicode) return SerializeText(doc);
+  std::string out(kUtf16LeMark);
+  out += text::Utf8ToUtf16Le(SerializeText(doc));
+  out += doc.oddByte;
   return out;
 }
 
@@ -220,14 +261,29 @@ Line* LastLine(Document& doc) {
 }
 
 // The value of a key line as the readers take it: blanks around it trimmed,
-// one pair of enclosing quotes dropped, at most the read limit (CP932).
-std::string_view StoredValue(const Line& line) {
+// one pair of enclosing quotes dropped.
+std::string_view UnquotedValue(const Line& line) {
   std::string_view value = Trim(std::string_view(line.text).substr(line.valueStart));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
   }
+  return value;
+}
+
+// The bytes of the file that a read takes: a CP932 value is cut at the read
+// limit here, a Unicode one only when read (ReadValue).
+std::string_view StoredValue(const Document& doc, const Line& line) {
+  std::string_view value = UnquotedValue(line);
+  if (doc.unicode) return value;
   return value.substr(0, text::Cp932Left(value, kReadLimit).size());
+}
+
+// A value as the ANSI readers give it: at most the read limit in CP932.
+std::string ReadValue(const Document& doc, const Line& line) {
+  const std::string_view value = StoredValue(doc, line);
+  if (!doc.unicode) return text::Cp932ToUtf8(value);
+  return text::Cp932ToUtf8(text::Cp932Left(text::Utf8ToCp932(value), kReadLimit));
 }
 
 // Hexadecimal digits; a value beyond the 32-bit signed range fails.
@@ -555,26 +611,25 @@ struct IniFile::Impl {
 
   const Line* Find(std::string_view section, std::string_view key) {
     EnsureCurrent();
-    auto found = doc.index.find(LowerName(text::Utf8ToCp932(section)));
+    auto found = doc.index.find(doc.Lower(section));
     if (found == doc.index.end()) return nullptr;
     Section& s = doc.sections[found->second];
     const auto& keys = s.Keys();
-    auto line = keys.find(LowerName(text::Utf8ToCp932(key)));
+    auto line = keys.find(doc.Lower(key));
     return line == keys.end() ? nullptr : &s.lines[line->second];
   }
 
-  Section& SectionFor(const std::string& cp932Name) {
-    std::string lower = LowerName(cp932Name);
+  Section& SectionFor(const std::string& name) {
+    std::string lower = LowerName(name, doc.unicode);
     auto found = doc.index.find(lower);
     if (found != doc.index.end()) return doc.sections[found->second];
     if (Line* last = LastLine(doc)) Terminate(*last);
-    Section section;
-    section.hasHeader = true;
-    section.header.text = "[" + cp932Name + "]";
-    section.header.end = LineEnd::CrLf;
     doc.index.emplace(lower, doc.sections.size());
-    doc.sections.push_back(std::move(section));
-    return doc.sections.back();
+    Section& section = doc.AddSection();
+    section.hasHeader = true;
+    section.header.text = "[" + name + "]";
+    section.header.end = LineEnd::CrLf;
+    return section;
   }
 
   // Throws before anything changes when the write would be refused; within
@@ -594,25 +649,25 @@ struct IniFile::Impl {
   void Store(std::string_view section, std::string_view key, std::string_view value) {
     EnsureCurrent();
     RequireWritable();
-    std::string cp932Value = text::Utf8ToCp932(value);
-    for (char& c : cp932Value) {
+    std::string fileValue = doc.Encode(value);
+    for (char& c : fileValue) {
       if (c == '\r' || c == '\n') c = ' ';
     }
-    std::string cp932Key = text::Utf8ToCp932(key);
-    Section& s = SectionFor(text::Utf8ToCp932(section));
-    std::string lowerKey = LowerName(cp932Key);
+    std::string fileKey = doc.Encode(key);
+    Section& s = SectionFor(doc.Encode(section));
+    std::string lowerKey = LowerName(fileKey, doc.unicode);
     auto found = s.Keys().find(lowerKey);
     if (found != s.keys.end()) {
       Line& line = s.lines[found->second];
-      cp932Value = KeptBytes(line, value, std::move(cp932Value));
+      fileValue = KeptBytes(line, value, std::move(fileValue));
       line.text.resize(line.valueStart);
-      line.text += cp932Value;
+      line.text += fileValue;
     } else {
       Line line;
-      line.text = cp932Key + "=" + cp932Value;
+      line.text = fileKey + "=" + fileValue;
       line.end = LineEnd::CrLf;
       line.keyed = true;
-      line.valueStart = static_cast<std::uint32_t>(cp932Key.size() + 1);
+      line.valueStart = static_cast<std::uint32_t>(fileKey.size() + 1);
       std::size_t at = InsertPosition(s);
       if (at > 0)
         Terminate(s.lines[at - 1]);
@@ -628,10 +683,11 @@ struct IniFile::Impl {
   }
 
   // A value written back as it was read keeps the bytes it was read from,
-  // also those that no text can give (invalid CP932 that reads as "?").
-  static std::string KeptBytes(const Line& line, std::string_view value, std::string cp932Value) {
-    std::string_view stored = StoredValue(line);
-    if (cp932Value == stored || text::Cp932ToUtf8(stored) != value) return cp932Value;
+  // also those that no text can give (invalid CP932 that reads as "?", a
+  // character of a Unicode file that CP932 cannot hold).
+  std::string KeptBytes(const Line& line, std::string_view value, std::string fileValue) const {
+    std::string_view stored = StoredValue(doc, line);
+    if (fileValue == stored || ReadValue(doc, line) != value) return fileValue;
     return std::string(stored);
   }
 
@@ -646,10 +702,10 @@ struct IniFile::Impl {
 
   void Remove(std::string_view section, std::string_view key) {
     EnsureCurrent();
-    auto found = doc.index.find(LowerName(text::Utf8ToCp932(section)));
+    auto found = doc.index.find(doc.Lower(section));
     if (found == doc.index.end()) return;
     Section& s = doc.sections[found->second];
-    auto line = s.Keys().find(LowerName(text::Utf8ToCp932(key)));
+    auto line = s.Keys().find(doc.Lower(key));
     if (line == s.keys.end()) return;
     RequireWritable();
     s.lines.erase(s.lines.begin() + static_cast<std::ptrdiff_t>(line->second));
@@ -711,7 +767,7 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
   const Line* line = impl_->Find(section, key);
   if (!line) return std::string(defaultValue);
-  return text::Cp932ToUtf8(StoredValue(*line));
+  return ReadValue(impl_->doc, *line);
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,

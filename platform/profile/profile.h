@@ -1,5 +1,6 @@
 // INI access with the semantics of the Windows profile functions. Files
-// are CP932 on disk; values cross this interface as UTF-8.
+// are CP932 on disk, or UTF-16 LE when they begin with its byte order mark
+// (and stay so when written); values cross this interface as UTF-8.
 #pragma once
 
 #include <cstdint>

@@ -162,4 +162,85 @@ std::string AnsiLeft(std::string_view utf8, std::size_t maxBytes) {
   return Cp932ToUtf8(Cp932Left(Utf8ToCp932(utf8), maxBytes));
 }
 
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void AppendUtf16Le(std::string& out, char32_t unit) {
+  out += static_cast<char>(unit & 0xFF);
+  out += static_cast<char>(unit >> 8);
+}
+
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+std::string Utf16LeToUtf8(std::string_view utf16le) {
+  const std::size_t units = utf16le.size() / 2;
+  auto unitAt = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(utf16le[2 * i]) |
+                                 (static_cast<unsigned char>(utf16le[2 * i + 1]) << 8));
+  };
+  std::string out;
+  out.reserve(units * 3 / 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    const char32_t unit = unitAt(i);
+    if (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(unitAt(i + 1))) {
+      AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00));
+      ++i;
+    } else {
+      AppendUtf8(out, unit);
+    }
+  }
+  return out;
+}
+
+std::string Utf8ToUtf16Le(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() * 2);
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    std::size_t taken = 1;
+    for (; taken < length && i + taken < utf8.size(); ++taken) {
+      const auto next = static_cast<unsigned char>(utf8[i + taken]);
+      if ((next & 0xC0) != 0x80) break;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (taken < length || (length > 1 && lead < 0xC0)) {
+      c = '?';  // not UTF-8: nothing this file's own text would hold
+      taken = 1;
+    }
+    i += taken;
+    if (c >= 0x10000 && c <= 0x10FFFF) {
+      AppendUtf16Le(out, 0xD800 + ((c - 0x10000) >> 10));
+      AppendUtf16Le(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else if (c < 0x10000) {
+      AppendUtf16Le(out, c);
+    } else {
+      AppendUtf16Le(out, '?');
+    }
+  }
+  return out;
+}
+
 }  // namespace platform::text

@@ -36,4 +36,10 @@ std::string AnsiLeft(std::string_view utf8, std::size_t maxBytes);
 // that ends on a character boundary.
 std::string Cp932Left(std::string_view cp932, std::size_t maxBytes);
 
+// UTF-16 LE code units to UTF-8 and back, exactly: a surrogate without its
+// partner keeps a three-byte form of its own, so that any run of code units
+// comes back unchanged. A last odd byte is no code unit and is left out.
+std::string Utf16LeToUtf8(std::string_view utf16le);
+std::string Utf8ToUtf16Le(std::string_view utf8);
+
 }  // namespace platform::text

@@ -1,6 +1,9 @@
 #include "platform/ui/components.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTimer>
 #include <algorithm>
@@ -14,6 +17,26 @@ namespace detail {
 
 struct TimerImpl {
   QTimer timer;
+};
+
+// Waits for the last modal window to close: the windows it blocked then
+// get WindowUnblocked, and no modal window is left.
+class LastModalWatch final : public QObject {
+ public:
+  std::function<void()> onLastClosed;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowUnblocked && !QGuiApplication::modalWindow() && onLastClosed)
+      onLastClosed();
+    return false;
+  }
+};
+
+struct ModalWaitImpl {
+  LastModalWatch watch;
+  QTimer look;  // a look now and then, should no window have been blocked
+  std::function<void()> action;
 };
 
 struct PopupMenuImpl {
@@ -54,6 +77,42 @@ void Timer::Apply() {
     d_->timer.start(interval_);
   else
     d_->timer.stop();
+}
+
+// ---- ModalWait
+
+ModalWait::ModalWait(Control* owner, std::string name)
+    : Component(detail::FormOf(owner), std::move(name)),
+      d_(std::make_unique<detail::ModalWaitImpl>()) {
+  // Queued, so that the code that closed the window has returned first.
+  d_->watch.onLastClosed = [this] { QTimer::singleShot(0, &d_->watch, [this] { RunWaiting(); }); };
+  d_->look.setInterval(250);
+  QObject::connect(&d_->look, &QTimer::timeout, [this] { RunWaiting(); });
+}
+
+ModalWait::~ModalWait() {
+  if (d_->action) qApp->removeEventFilter(&d_->watch);
+}
+
+void ModalWait::Run(std::function<void()> action) {
+  if (!action) return;
+  const bool watching = static_cast<bool>(d_->action);
+  d_->action = std::move(action);
+  if (!QGuiApplication::modalWindow()) return RunWaiting();
+  if (watching) return;
+  qApp->installEventFilter(&d_->watch);
+  d_->look.start();
+}
+
+bool ModalWait::Waiting() const { return static_cast<bool>(d_->action); }
+
+void ModalWait::RunWaiting() {
+  if (!d_->action || QGuiApplication::modalWindow()) return;
+  qApp->removeEventFilter(&d_->watch);
+  d_->look.stop();
+  const std::function<void()> action = std::move(d_->action);
+  d_->action = nullptr;
+  detail::Guard(action);
 }
 
 // ---- MenuItem

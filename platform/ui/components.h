@@ -11,6 +11,7 @@ namespace ui {
 
 namespace detail {
 struct TimerImpl;
+struct ModalWaitImpl;
 struct PopupMenuImpl;
 struct MediaPlayerImpl;
 }  // namespace detail
@@ -32,6 +33,22 @@ class Timer : public Component {
   std::unique_ptr<detail::TimerImpl> d_;
   int interval_ = 1000;
   bool enabled_ = true;
+};
+
+// Runs an action once no modal window is open (a modal form, a message
+// box, a common dialog): at once when none is, else as soon as the last
+// one closes. An action still waiting when the component goes is dropped.
+class ModalWait : public Component {
+ public:
+  ModalWait(Control* owner, std::string name);
+  ~ModalWait() override;
+  // Replaces an action that is still waiting.
+  void Run(std::function<void()> action);
+  bool Waiting() const;
+
+ private:
+  void RunWaiting();
+  std::unique_ptr<detail::ModalWaitImpl> d_;
 };
 
 class PopupMenu;

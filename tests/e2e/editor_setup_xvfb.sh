@@ -107,6 +107,16 @@ for _ in $(seq 50); do [ -f "$disc/installed/readme.txt" ] && break; sleep 0.1; 
 [ "$(cat "$disc/installed/readme.txt" 2>/dev/null)" = "hello from the archive" ] ||
   xvfb_fail "the archive was not unpacked into D:\\installed"
 press_key "$setup" Escape
+# The timer acts only once no modal window is open. Where Esc leaves the
+# setup window open, a window manager's close shuts it.
+if ! wait_window_gone "簡易セットアップ" 1; then
+  xvfb_need openbox
+  run_bg "$work/openbox.log" openbox
+  sleep 1
+  xdotool windowactivate --sync "$setup" 2>/dev/null
+  xdotool key alt+F4
+  wait_window_gone "簡易セットアップ" 5 || xvfb_fail "the setup window did not close"
+fi
 
 # The timer closes the menu, which ends the runner.
 for _ in $(seq 200); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "editor_fixture.h"
+#include "platform/dynlib/dynlib.h"
+#include "platform/text/text.h"
 #include "settings/SettingsFile.h"
 
 namespace tobrinedit_test {
@@ -410,6 +412,70 @@ TEST_F(EditorTest, LoadFromChosenFileReadsIconBesideIt) {
   EXPECT_EQ(Form2->MenuCaptions1[1], "Other");
   EXPECT_EQ(Form2->DiscIconFile, "theirs.ico");
   EXPECT_EQ(Form1->OpenDialog1->Filter, "tobrineditデータファイル|tobrinedit.dat|");
+}
+
+// An editor installed among the system's programs (<prefix>/bin beside its
+// library folder) neither saves beside itself nor loads from there: both
+// buttons ask, as "ファイルに出力" and "ファイルを指定して読み込み" do. A "bin"
+// folder of the author's own still works beside the editor.
+TEST_F(EditorTest, InstalledEditorAsksWhereToSaveAndLoad) {
+  const std::string bin = drives_.Root() + "/home/prefix/bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(platform::dynlib::InstalledLibraryFolder(bin));
+  SetOwnFolderForTesting("C:\\prefix\\bin\\");
+  Form2->MenuCaptions1[1] = "Saved";
+  PushFolderAnswer("E:\\");
+  ClickButton(Form1->BitBtn8);
+  EXPECT_EQ(ui::testing::ShownFolderPrompts().size(), 1u);
+  EXPECT_EQ(Key("E:\\tobrinedit.dat", "name1", "1"), "Saved");
+  EXPECT_FALSE(ScratchDrives::Exists(bin + "/tobrinedit.dat"));
+  EXPECT_FALSE(ScratchDrives::Exists(bin + "/autorun.inf"));
+
+  ScratchDrives::WriteFile(bin + "/tobrinedit.dat", "[name1]\r\n1=Beside\r\n");
+  ScratchDrives::WriteFile(drives_.Other() + "tobrinedit.dat", "[name1]\r\n1=Chosen\r\n");
+  PushOpenFileAnswer("D:\\tobrinedit.dat");
+  ClickButton(Form1->BitBtn9);
+  EXPECT_EQ(Form2->MenuCaptions1[1], "Chosen");
+  EXPECT_TRUE(ShownBoxes().empty());
+
+  const std::string ownBin = drives_.Root() + "/home/own/bin";
+  std::filesystem::create_directories(ownBin);
+  SetOwnFolderForTesting("C:\\own\\bin\\");
+  ClickButton(Form1->BitBtn8);
+  EXPECT_EQ(Key("C:\\own\\bin\\tobrinedit.dat", "name1", "1"), "Chosen");
+}
+
+// A settings file that Notepad saved as "Unicode" (UTF-16 LE with its
+// mark), with a comment CP932 cannot hold: loaded and saved again it stays
+// UTF-16, byte for byte where nothing was edited, and an edit changes only
+// its own line.
+TEST_F(EditorTest, AUtf16SettingsFileStaysUtf16WhenSavedAgain) {
+  Form2->MenuCaptions1[1] = "最初";
+  ClickButton(Form1->BitBtn8);
+  const std::string path = drives_.EditorFolder() + "tobrinedit.dat";
+  const std::string text =
+      "; \xF0\x9F\x98\x80 Unicode\r\n" + platform::text::Cp932ToUtf8(ScratchDrives::ReadFile(path));
+  auto utf16 = [](const std::string& utf8) {
+    return "\xFF\xFE" + platform::text::Utf8ToUtf16Le(utf8);
+  };
+  ScratchDrives::WriteFile(path, utf16(text));
+  Form2->MenuCaptions1[1] = "消える";
+
+  PushMessageAnswer(ui::mrYes);
+  ClickButton(Form1->BitBtn9);
+  EXPECT_EQ(Form2->MenuCaptions1[1], "最初");
+  PushMessageAnswer(ui::mrYes);
+  ClickButton(Form1->BitBtn8);
+  EXPECT_EQ(ScratchDrives::ReadFile(path), utf16(text));
+
+  Form2->MenuCaptions1[1] = "二番目";
+  PushMessageAnswer(ui::mrYes);
+  ClickButton(Form1->BitBtn8);
+  std::string edited = text;
+  const std::size_t line = edited.find("\r\n1=最初\r\n");
+  ASSERT_NE(line, std::string::npos);
+  edited.replace(line, std::string("\r\n1=最初\r\n").size(), "\r\n1=二番目\r\n");
+  EXPECT_EQ(ScratchDrives::ReadFile(path), utf16(edited));
 }
 
 TEST_F(EditorTest, CancelledDialogsAndMissingFileChangeNothing) {

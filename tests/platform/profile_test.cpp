@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/text/text.h"
 #include "tests/platform/temp_drives.h"
 
 using platform::IniFile;
@@ -543,4 +544,70 @@ TEST(ProfileRefusal, DecisionFromDiskFacts) {
     s.fileOwnerWritable = true;  // a folder or device under the file's name
   }));
   EXPECT_FALSE(with([](auto& s) { s.fileExists = s.fileIsRegular = s.fileOwnerWritable = true; }));
+}
+
+namespace {
+
+// A text as Notepad's "Unicode" saves it: UTF-16 LE after its byte order mark.
+std::string Utf16(const std::string& utf8) {
+  return "\xFF\xFE" + platform::text::Utf8ToUtf16Le(utf8);
+}
+
+}  // namespace
+
+// Read and written as Windows does: the ANSI view of the values ("?" for
+// what CP932 cannot hold), and the whole file stays UTF-16 with every code
+// unit that was not edited, even a surrogate without its partner and a
+// last odd byte.
+TEST_F(Profile, Utf16FileWithAMarkReadsAndStaysUtf16) {
+  const std::string lone("\x00\xD8", 2);  // U+D800 with no partner
+  const std::string head = Utf16("; ") + lone;
+  auto file = [&](const std::string& rest) { return head + Utf16(rest) + "A"; };
+  const std::string original = file(
+      " \xF0\x9F\x98\x80 ü\r\n[Name1]\r\n1 = \"メニュー\" \r\nEmoji=a\xF0\x9F\x98\x80"
+      "b\r\n\r\n[Other]\r\nx=1\r\n");
+  Put(original);
+  IniFile ini("D:\\tobrinedit.dat");
+  EXPECT_EQ(ini.ReadString("name1", "1", ""), "メニュー");
+  EXPECT_EQ(ini.ReadString("NAME1", "emoji", ""), "a?b");
+  EXPECT_EQ(ini.ReadInteger("other", "X", 0), 1);
+  EXPECT_EQ(ini.ReadString("Name1", "missing", "none"), "none");
+
+  ini.WriteString("Name1", "Emoji", "a?b");  // as read: the file keeps its character
+  ini.WriteString("other", "x", "1");
+  EXPECT_EQ(Bytes(), original);
+
+  {
+    platform::IniUpdate update(ini);
+    ini.WriteString("name1", "1", "新しい");
+    ini.WriteString("name1", "2", "二");
+    ini.WriteString("新", "k", "v");
+    update.Commit();
+  }
+  EXPECT_EQ(Bytes(), file(" \xF0\x9F\x98\x80 ü\r\n[Name1]\r\n1 =新しい\r\nEmoji=a\xF0\x9F\x98\x80"
+                          "b\r\n2=二\r\n\r\n[Other]\r\nx=1\r\n[新]\r\nk=v\r\n"));
+  ini.DeleteKey("name1", "2");
+  IniFile again("D:\\tobrinedit.dat");
+  EXPECT_EQ(again.ReadString("name1", "1", ""), "新しい");
+  EXPECT_EQ(again.ReadString("name1", "2", "gone"), "gone");
+  EXPECT_EQ(again.ReadString("新", "K", ""), "v");
+  EXPECT_TRUE(Bytes().starts_with("\xFF\xFE"));
+}
+
+// Other files read as before: a UTF-8 mark is bytes of the first line
+// (the section it begins is not found), a big-endian mark makes no Unicode
+// file, and a long Unicode value is cut at 2047 CP932 bytes.
+TEST_F(Profile, OtherMarksReadAsBytesAndUnicodeValuesKeepTheReadLimit) {
+  Put("\xEF\xBB\xBF[a]\r\nk=v\r\n[b]\r\nk=w\r\n");
+  IniFile ini("D:\\tobrinedit.dat");
+  EXPECT_EQ(ini.ReadString("a", "k", "none"), "none");
+  EXPECT_EQ(ini.ReadString("b", "k", ""), "w");
+  Put("\xFE\xFF\r\n[b]\r\nk=x\r\n");
+  EXPECT_EQ(IniFile("D:\\tobrinedit.dat").ReadString("b", "k", ""), "x");
+  std::string longValue;
+  for (int i = 0; i < 1100; ++i) longValue += "表";
+  Put(Utf16("[s]\r\nk=" + longValue + "\r\n"));
+  std::string cut;
+  for (int i = 0; i < 1023; ++i) cut += "表";
+  EXPECT_EQ(IniFile("D:\\tobrinedit.dat").ReadString("s", "k", ""), cut);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "RunnerForms.h"
 
@@ -51,13 +52,13 @@ TEST_F(MenuActionsTest, RunTargetInterpretsEveryForm) {
       {"#aend #auto game", {"game/start.exe"}, true},
       {"#auto game", {"game/start.exe"}, false},
       {"#auto game\\", {"game/start.exe"}, false},
-      // No autorun.inf: the folder, against the current folder, where it is not.
-      {"#auto nothing", {}, false, "nothing\\"},
-      {"#auto keyless", {}, false, "keyless\\"},
+      // No autorun.inf: the folder itself, from the disc.
+      {"#auto nothing", {"nothing"}, false},
+      {"#auto keyless", {"keyless"}, false},
       {"#aend " + longName + "tail", {longName}, true},
       {"readme.txt", {"readme.txt"}, false},
-      // A folder is never looked up in the runner's folder.
-      {"data", {}, false, "data"},
+      // A folder on the disc opens from there too.
+      {"data", {"data"}, false},
       {"#aend missing.exe", {}, true, "missing.exe"},
       {"E:\\setup.exe", {}, false, "E:\\setup.exe"},  // a drive that is not mapped
   };
@@ -111,6 +112,33 @@ TEST_F(MenuActionsTest, NoInstalledOpenerIsNamedInTheBox) {
     EXPECT_EQ(boxes[0].text, c.box);
   }
   setenv("PATH", oldPath.c_str(), 1);
+}
+
+// Started from a file manager, the runner's current folder is the home
+// folder: what the disc holds, file or folder, still opens from the disc,
+// also where the current folder has the same name; only what the disc
+// lacks is left relative to the current folder.
+TEST_F(MenuActionsTest, TargetsOnTheDiscOpenFromItWhateverTheCurrentFolder) {
+  WriteDiscText("images/a.jpg", "x");
+  WriteDiscText("readme.txt", "x");
+  const std::filesystem::path home = DiscPath("../tobrin-home");
+  std::filesystem::create_directories(home / "images");
+  std::ofstream(home / "elsewhere.txt") << "x";
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(home);
+  TForm2& menu = ShowMenu();
+  for (const char* target : {"images", "images\\", "IMAGES", "readme.txt", "#aend images"})
+    menu.RunTarget(target);
+  ui::testing::PushMessageAnswer(ui::mrOk);  // what neither holds cannot be opened
+  menu.Show();
+  menu.RunTarget("missing");
+  std::filesystem::current_path(previous);
+  const std::string images = Posix("images");
+  const std::vector<std::string> expected = {images, images, images, Posix("readme.txt"), images};
+  EXPECT_EQ(OpenedPaths(), expected);
+  ASSERT_EQ(ui::testing::ShownBoxes().size(), 1u);
+  EXPECT_EQ(ui::testing::ShownBoxes()[0].text, "missing を開けません。");
+  std::filesystem::remove_all(home);
 }
 
 TEST_F(MenuActionsTest, AProgramNameOutsideTheDiscGoesToTheShellUnchanged) {
@@ -210,6 +238,35 @@ TEST_F(MenuActionsTest, TimerTicksWhileTheSetupWindowIsModal) {
   menu.BitBtn18->Click();
   EXPECT_EQ(shownForm, "Form3");
   EXPECT_GT(ticksSeen, 0);
+}
+
+// "Close" falls due while the setup window, and over it another modal
+// window, is open: nothing happens until the last of them closes, then the
+// menu closes at once.
+TEST_F(MenuActionsTest, TimerWaitsUntilTheLastModalWindowCloses) {
+  WriteSettings("[timer]\nenabled=1\ntime=2\ndousa=2\n[button]\nkani=1\n");
+  TForm2& menu = ShowMenu();
+  menu.Timer1->SetInterval(100);
+  bool shownUnderModals = false;
+  bool shownUnderSetup = false;
+  ui::testing::PushModalScript([&](ui::Form& setup) {
+    ui::Form chooser("Chooser");
+    ui::testing::PushModalScript([&](ui::Form& inner) {
+      ui::testing::RunEventsFor(400);
+      shownUnderModals = menu.Visible() && !ui::App().Terminated();
+      inner.Close();
+    });
+    chooser.ShowModal();
+    ui::testing::RunEventsFor(300);
+    shownUnderSetup = menu.Visible() && !ui::App().Terminated() && setup.Visible();
+    setup.Close();
+  });
+  menu.BitBtn18->Click();
+  EXPECT_TRUE(shownUnderModals);
+  EXPECT_TRUE(shownUnderSetup);
+  ui::testing::RunEventsFor(10);
+  EXPECT_FALSE(menu.Visible());
+  EXPECT_TRUE(ui::App().Terminated());
 }
 
 TEST_F(MenuActionsTest, BrowseButtonOpensTheDriveRoot) {

@@ -70,6 +70,21 @@ TEST_F(MenuWindowTest, TitleColoursMessageAndLayoutComeFromTheFile) {
   EXPECT_EQ(menu.Height(), 500);
 }
 
+// Saved by Notepad as "Unicode": UTF-16 LE with its byte order mark.
+TEST_F(MenuWindowTest, AUtf16SettingsFilePlaysItsMenu) {
+  WriteDiscText("readme.txt", "x");
+  WriteDiscBytes("tobrinedit.dat",
+                 "\xFF\xFE" + platform::text::Utf8ToUtf16Le(
+                                  "[hitokoto]\r\nwindowtitle=ユニコード版\r\nhit1=ようこそ\r\n"
+                                  "[name1]\r\n1=はじめる\r\n[path1]\r\n1=readme.txt\r\n"));
+  TForm2& menu = ShowMenu();
+  EXPECT_EQ(menu.Caption(), "ユニコード版");
+  EXPECT_EQ(menu.Label1->Caption(), "ようこそ\r\n\r\n");
+  EXPECT_EQ(menu.BitBtn1->Caption(), "はじめる");
+  menu.BitBtn1->Click();
+  EXPECT_EQ(OpenedPaths(), std::vector<std::string>{Posix("readme.txt")});
+}
+
 TEST_F(MenuWindowTest, ColourIndexesOutsideTheTableLeaveColoursAlone) {
   WriteSettings("[hitokoto]\niro=9\n[bg]\ncolor=7\n[back]\ncolor=8\n");
   TForm2& menu = ShowMenu();

@@ -108,5 +108,19 @@ TEST_F(OpeningWindowTest, ADamagedPictureLeavesTheAreaEmpty) {
   EXPECT_TRUE(Form2->Visible());
 }
 
+// Started where no settings file lies beside it, the runner names its
+// folder as a Linux path and plays nothing; any case of the name counts.
+TEST_F(OpeningWindowTest, WithoutASettingsFileTheRunnerSaysSoAndPlaysNothing) {
+  ui::testing::PushMessageAnswer(ui::mrOk);
+  EXPECT_FALSE(SettingsFileLiesBeside());
+  ASSERT_EQ(ui::testing::ShownBoxes().size(), 1u);
+  EXPECT_EQ(ui::testing::ShownBoxes()[0].text,
+            "このプログラムのフォルダ (" + root_.string() + ") に tobrinedit.dat がありません。");
+  EXPECT_EQ(ui::testing::ShownBoxes()[0].caption, "tobrinplay");
+  WriteDiscText("TobrinEdit.DAT", "");
+  EXPECT_TRUE(SettingsFileLiesBeside());
+  EXPECT_EQ(ui::testing::ShownBoxes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace tobrinplay
