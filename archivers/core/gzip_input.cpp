@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files/read_at.h"
+
 namespace archivers {
 
 namespace {
@@ -35,7 +37,8 @@ bool GzipInput::LooksLikeGzip(const std::string& posixPath) {
   int fd = open(posixPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   std::uint8_t head[2] = {};
-  bool gzip = pread(fd, head, 2, 0) == 2 && head[0] == kMagic0 && head[1] == kMagic1;
+  bool gzip =
+      platform::files::ReadAllAt(fd, 0, head, 2) && head[0] == kMagic0 && head[1] == kMagic1;
   close(fd);
   return gzip;
 }
@@ -85,10 +88,7 @@ bool GzipInput::Fill() {
   if (s.avail_in > 0 || endOfFile_) return true;
   std::size_t want = in_.size();
   if (zipMember_ && remaining_ < want) want = static_cast<std::size_t>(remaining_);
-  ssize_t n = 0;
-  do {
-    n = pread(fd_, in_.data(), want, static_cast<off_t>(position_));
-  } while (n < 0 && errno == EINTR);
+  const ssize_t n = platform::files::ReadSomeAt(fd_, position_, in_.data(), want);
   if (n < 0) return false;
   position_ += static_cast<std::uint64_t>(n);
   if (zipMember_) remaining_ -= static_cast<std::uint64_t>(n);
@@ -112,10 +112,7 @@ bool GzipInput::StartNextMember(bool& ended) {
   if (s.avail_in == 1 && !endOfFile_) {
     // The magic may straddle two reads.
     in_[0] = s.next_in[0];
-    ssize_t n = 0;
-    do {
-      n = pread(fd_, in_.data() + 1, in_.size() - 1, static_cast<off_t>(position_));
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = platform::files::ReadSomeAt(fd_, position_, in_.data() + 1, in_.size() - 1);
     if (n < 0) return false;
     position_ += static_cast<std::uint64_t>(n);
     endOfFile_ = n == 0;

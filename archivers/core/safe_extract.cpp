@@ -1,15 +1,15 @@
 #include "archivers/core/safe_extract.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
+
+#include "platform/files/spare.h"
 
 namespace archivers {
 
@@ -98,88 +98,10 @@ int SafeExtractor::ParentFolder(const std::vector<std::string>& parts) {
   return folder;
 }
 
-namespace {
-
-constexpr std::string_view kSpareStart = ".~", kSpareEnd = ".tmp";
-
-// A hidden name beside `name` for a member still being made, holding the
-// maker's process id. A long name gives only its start, cut between
-// characters, so the spare still fits where the name does.
-std::string SpareName(const std::string& name) {
-  constexpr std::size_t kMostKept = 200;
-  static unsigned counter = 0;
-  std::size_t kept = std::min(name.size(), kMostKept);
-  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
-    --kept;
-  return std::string(kSpareStart) + name.substr(0, kept) + "." + std::to_string(getpid()) + "." +
-         std::to_string(++counter) + std::string(kSpareEnd);
-}
-
-// The process id a spare name holds; 0 when the name is no spare.
-pid_t SpareOwner(std::string_view name) {
-  if (name.size() < kSpareStart.size() + kSpareEnd.size() + 4 || !name.starts_with(kSpareStart) ||
-      !name.ends_with(kSpareEnd)) {
-    return 0;
-  }
-  name.remove_suffix(kSpareEnd.size());
-  const std::size_t counterDot = name.rfind('.');
-  if (counterDot == std::string_view::npos || counterDot + 1 == name.size() ||
-      name.find_first_not_of("0123456789", counterDot + 1) != std::string_view::npos) {
-    return 0;
-  }
-  name = name.substr(0, counterDot);
-  const std::size_t pidDot = name.rfind('.');
-  if (pidDot == std::string_view::npos || pidDot < kSpareStart.size() ||
-      pidDot + 1 == name.size() || name.size() - pidDot - 1 > 9 ||
-      name.find_first_not_of("0123456789", pidDot + 1) != std::string_view::npos) {
-    return 0;
-  }
-  return static_cast<pid_t>(std::strtol(std::string(name.substr(pidDot + 1)).c_str(), nullptr, 10));
-}
-
-bool ProcessIsGone(pid_t pid) { return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH; }
-
-// Spares left in a folder by makers killed before they were done: no
-// process will ever finish or remove them.
-void RemoveDeadSpares(int folder) {
-  int listed = dup(folder);
-  if (listed < 0) return;
-  DIR* dir = fdopendir(listed);
-  if (dir == nullptr) {
-    close(listed);
-    return;
-  }
-  std::vector<std::string> dead;
-  while (const struct dirent* entry = readdir(dir)) {
-    const pid_t owner = SpareOwner(entry->d_name);
-    if (owner != 0 && owner != getpid() && ProcessIsGone(owner)) dead.emplace_back(entry->d_name);
-  }
-  closedir(dir);
-  for (const std::string& name : dead) {
-    struct stat st {};
-    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode)) {
-      unlinkat(folder, name.c_str(), 0);
-    }
-  }
-}
-
-// A name beside `name` that nothing else uses, made exclusively.
-int CreateSpare(int folder, const std::string& name, unsigned perm, std::string& spare) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    spare = SpareName(name);
-    int fd =
-        openat(folder, spare.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, perm);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-}  // namespace
-
 void SafeExtractor::SweepOnce(int folder) {
   struct stat st {};
   if (fstat(folder, &st) != 0 || !swept_.insert({st.st_dev, st.st_ino}).second) return;
-  RemoveDeadSpares(folder);
+  platform::files::RemoveStaleSpares(folder);
 }
 
 namespace {
@@ -219,7 +141,7 @@ SafeExtractor::Outcome SafeExtractor::CreateFile(const std::vector<std::string>&
   // Written under a spare name and renamed when whole: a member cut short
   // (a kill, a full disk) never lies under its own name, and a replacement
   // takes the name whole, also over a link, which it never follows.
-  file.fd = CreateSpare(file.folder, name, perm, file.spare);
+  file.fd = platform::files::CreateSpareAt(file.folder, name, perm, file.spare);
   if (file.fd >= 0) return Outcome::Created;
   close(file.folder);
   file = OpenFile{};
@@ -306,7 +228,7 @@ SafeExtractor::Outcome SafeExtractor::MakeSymlink(const std::vector<std::string>
   // Made under a spare name and renamed over the old one, so a failure
   // leaves the old one as it was.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string spare = SpareName(name);
+    std::string spare = platform::files::SpareName(name);
     if (symlinkat(target.c_str(), dir, spare.c_str()) != 0) {
       if (errno == EEXIST) continue;
       return Outcome::Failed;

@@ -5,7 +5,6 @@
 #include <archive_entry.h>
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 
 #include "archivers/core/engine.h"
 #include "archivers/core/names.h"
+#include "platform/files/whole_file.h"
 
 namespace archivers {
 
@@ -182,34 +182,6 @@ bool CopyOldMembers(FormatKind kind, const std::string& path, struct archive* ou
   return r == 0;
 }
 
-class TemporaryArchive {
- public:
-  explicit TemporaryArchive(const std::string& target) : target_(target) {
-    path_ = target + ".XXXXXX";
-    fd_ = mkstemp(path_.data());
-  }
-  ~TemporaryArchive() {
-    if (fd_ >= 0) close(fd_);
-    if (!committed_) unlink(path_.c_str());
-  }
-  TemporaryArchive(const TemporaryArchive&) = delete;
-  TemporaryArchive& operator=(const TemporaryArchive&) = delete;
-  int fd() const { return fd_; }
-  bool Commit() {
-    fchmod(fd_, 0644);
-    bool ok = close(fd_) == 0;
-    fd_ = -1;
-    committed_ = ok && rename(path_.c_str(), target_.c_str()) == 0;
-    return committed_;
-  }
-
- private:
-  std::string target_;
-  std::string path_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
-
 bool Exists(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0;
@@ -244,7 +216,7 @@ int Engine::Compress(const ParsedCommand& command, const CommandPlan& plan, std:
   }
 
   std::string archivePath = InterfacePathToPosix(command.archive);
-  TemporaryArchive temp(archivePath);
+  platform::files::WholeFileWriter temp(archivePath);
   if (temp.fd() < 0) return ERROR_MAKE_ARCHIVE;
   ArchiveWriter writer;
   writer.a = archive_write_new();
@@ -306,7 +278,7 @@ int Engine::Delete(const ParsedCommand& command, std::string& log) {
   std::string archivePath = InterfacePathToPosix(command.archive);
   if (!Exists(archivePath)) return ERROR_NOT_FIND_ARC_FILE;
   CommandPlan plan;
-  TemporaryArchive temp(archivePath);
+  platform::files::WholeFileWriter temp(archivePath);
   if (temp.fd() < 0) return ERROR_MAKE_ARCHIVE;
   ArchiveWriter writer;
   writer.a = archive_write_new();

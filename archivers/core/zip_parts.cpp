@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "archivers/core/reader.h"
+#include "platform/files/read_at.h"
 
 namespace archivers {
 
@@ -96,10 +97,7 @@ la_ssize_t ZipPartView::Read(struct archive*, void* self, const void** buffer) {
     const std::uint64_t from = pos < view.directoryAt_ ? pos : pos + view.part_.start;
     const std::size_t want =
         static_cast<std::size_t>(std::min<std::uint64_t>(kReadBlock, limit - pos));
-    ssize_t n = 0;
-    do {
-      n = pread(view.fd_, view.buffer_.data(), want, static_cast<off_t>(from));
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = platform::files::ReadSomeAt(view.fd_, from, view.buffer_.data(), want);
     if (n < 0) return -1;
     size = static_cast<std::size_t>(n);
   } else if (pos < view.size_) {

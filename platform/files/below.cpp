@@ -1,53 +1,16 @@
 #include "platform/files/below.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <charconv>
-#include <memory>
 #include <optional>
 
 #include "platform/files/files.h"
 
 namespace platform::files {
-namespace {
-
-constexpr std::string_view kSparePrefix = ".~";
-constexpr std::string_view kSpareSuffix = ".tmp";
-constexpr std::size_t kLongestName = 255;
-
-// The number ending `text` after its last "."; the text before it stays.
-bool TakeNumber(std::string_view& text, long long& number) {
-  std::size_t dot = text.rfind('.');
-  if (dot == std::string_view::npos || dot + 1 == text.size()) return false;
-  const char* first = text.data() + dot + 1;
-  const char* last = text.data() + text.size();
-  auto [end, error] = std::from_chars(first, last, number);
-  if (error != std::errc() || end != last || number <= 0) return false;
-  text = text.substr(0, dot);
-  return true;
-}
-
-// The process that made a spare, or 0 when the name is no spare.
-pid_t SpareOwner(std::string_view name) {
-  if (!name.starts_with(kSparePrefix) || !name.ends_with(kSpareSuffix)) return 0;
-  std::string_view middle =
-      name.substr(kSparePrefix.size(), name.size() - kSparePrefix.size() - kSpareSuffix.size());
-  long long counter = 0;
-  long long pid = 0;
-  if (!TakeNumber(middle, counter) || !TakeNumber(middle, pid)) return 0;
-  return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
-}
-
-bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
-
-}  // namespace
 
 int OpenFolderAt(int parentFd, const std::string& name, bool create) {
   constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -118,41 +81,6 @@ bool LinkStaysBelow(const std::vector<std::string>& linkParts, std::string_view 
     start = slash + 1;
   }
   return true;
-}
-
-std::string SpareName(std::string_view name) {
-  static std::atomic<unsigned> counter{0};
-  const std::string tail =
-      "." + std::to_string(getpid()) + "." + std::to_string(++counter) + std::string(kSpareSuffix);
-  const std::size_t room = kLongestName - kSparePrefix.size() - tail.size();
-  return std::string(kSparePrefix) + std::string(name.substr(0, room)) + tail;
-}
-
-int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare) {
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    spare = SpareName(name);
-    int fd = openat(folder, spare.c_str(), kFlags, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-void RemoveStaleSpares(int folder) {
-  int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
-  if (!dir) {
-    close(fd);
-    return;
-  }
-  while (dirent* item = readdir(dir.get())) {
-    const pid_t owner = SpareOwner(item->d_name);
-    if (owner == 0 || owner == getpid() || ProcessRuns(owner)) continue;
-    struct stat info {};
-    if (fstatat(folder, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) unlinkat(folder, item->d_name, 0);
-  }
 }
 
 bool FreeSpaceAt(const std::string& posixPath, std::uint64_t& bytes, std::uint64_t& blockSize) {

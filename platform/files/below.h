@@ -1,6 +1,7 @@
 // Writing below a folder and nowhere else: every level under it is opened
 // with O_NOFOLLOW, so no link, found there or made there, leads out; files
-// are written under a spare name and take their own name when whole.
+// are written under a spare name (platform/files/spare.h) and take their
+// own name when whole.
 #pragma once
 
 #include <sys/types.h>
@@ -30,15 +31,6 @@ bool IsFolderBelowThroughNoLink(std::string_view windowsFolder, std::string_view
 // target points below the base: relative, with ".." only at its start and
 // no more of them than the link has folders above it.
 bool LinkStaysBelow(const std::vector<std::string>& linkParts, std::string_view target);
-
-// A hidden name beside `name` for a file still being written:
-// ".~NAME.PID.N.tmp", cut to fit a file name.
-std::string SpareName(std::string_view name);
-// Creates a spare of `name` in `folder` exclusively, never through a link.
-int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare);
-// Removes from `folder` the spares that processes no longer running left
-// behind (a write that was killed); a live process keeps its own.
-void RemoveStaleSpares(int folder);
 
 // Bytes free for an unprivileged user on the file system that holds the
 // path, or its nearest existing folder; false when nothing tells.

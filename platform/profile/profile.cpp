@@ -1,11 +1,8 @@
 #include "platform/profile/profile.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/whole_file.h"
 #include "platform/text/text.h"
 
 namespace platform {
@@ -414,110 +412,10 @@ WriteTargetState InspectTarget(const std::string& posixPath, const struct stat* 
   return state;
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t written = write(fd, data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// One replacement of a file: the content goes into a spare file beside it,
-// which then takes the file's name.
-struct Replacement {
-  const char* target;
-  const char* spare;
-  const char* content;
-  std::size_t size;
-  const struct stat* old;  // the file it replaces, or nullptr for a new file
-  const char* folder;      // the folder both lie in
-};
-
-// The folder's entries reach the disk: the rename itself survives a power
-// cut.
-bool SyncFolder(const char* folder) {
-  int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  close(fd);
-  return ok;
-}
-
-// System calls only, so that it can run in a helper made by vfork. The new
-// content is on the disk before it takes the file's name, so a power cut
-// leaves the old file or the new one, never an empty one.
-bool Replace(const Replacement& job) {
-  unlink(job.spare);  // left by a process of the same number that died
-  int fd = open(job.spare, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, job.content, job.size);
-  struct stat written;
-  if (ok && job.old && fstat(fd, &written) == 0) {
-    if ((written.st_mode & 07777) != (job.old->st_mode & 07777)) {
-      ok = fchmod(fd, job.old->st_mode & 07777) == 0;
-    }
-    if (ok && (job.old->st_uid != written.st_uid || job.old->st_gid != written.st_gid)) {
-      // Only root can hand the file back to its owner; others keep their own.
-      [[maybe_unused]] int ignored = fchown(fd, job.old->st_uid, job.old->st_gid);
-    }
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(job.spare, job.target) == 0;
-  if (!ok) {
-    unlink(job.spare);
-    return false;
-  }
-  // Renamed: the file is whole whatever the folder's flush answers.
-  SyncFolder(job.folder);
-  return true;
-}
-
-// Runs the replacement in a helper process that shares our memory and
-// finishes on its own when we are killed meanwhile: the spare file never
-// outlives the save, whenever the program dies. The helper has a session
-// of its own, so that signals to the program's process group or terminal
-// (Ctrl+C, a closed terminal, a kill of the group) do not reach it, and it
-// blocks every signal that can be blocked: a file-size limit then fails the
-// write (EFBIG) instead of killing it, and no handler of ours runs on the
-// shared memory.
-bool ReplaceOutlivingTheCaller(const Replacement& job) {
-  sigset_t all;
-  sigset_t previous;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &previous);
-  volatile bool replaced = false;
-  pid_t helper = vfork();
-  if (helper == 0) {
-    setsid();
-    replaced = Replace(job);
-    _exit(0);
-  }
-  if (helper < 0) {
-    replaced = Replace(job);
-  } else {
-    while (waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return replaced;
-}
-
 // Writes the content as the target's whole new content, keeping its mode
 // and owner; the stamp of the new file, or nothing on failure.
-std::optional<FileStamp> ReplaceWhole(const std::string& target, const std::string& content,
-                                      const struct stat* old) {
-  std::string folder = FolderOf(target);
-  std::string spare = folder + "/.~" + target.substr(target.rfind('/') + 1) + "." +
-                      std::to_string(getpid()) + ".tmp";
-  Replacement job{target.c_str(), spare.c_str(), content.data(),
-                  content.size(), old,           folder.c_str()};
-  if (!ReplaceOutlivingTheCaller(job)) return std::nullopt;
+std::optional<FileStamp> ReplaceWhole(const std::string& target, const std::string& content) {
+  if (!files::WriteWholeFile(target, content)) return std::nullopt;
   FileStamp stamp = StampOf(target);
   if (!stamp.exists) return std::nullopt;
   return stamp;
@@ -742,7 +640,7 @@ struct IniFile::Impl {
     struct stat old;
     bool exists = StatTarget(posixPath, target, old);
     if (IsWriteRefused(InspectTarget(target, exists ? &old : nullptr))) return std::nullopt;
-    return ReplaceWhole(target, Serialize(doc), exists ? &old : nullptr);
+    return ReplaceWhole(target, Serialize(doc));
   }
 
   ~Impl() {

@@ -17,6 +17,7 @@
 
 #include "platform/files/below.h"
 #include "platform/files/files.h"
+#include "platform/files/spare.h"
 #include "platform/shell/shell_paths.h"
 
 namespace platform::shell {

@@ -1,11 +1,11 @@
 #include "platform/shell/shell_link.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 
+#include "platform/files/whole_file.h"
 #include "platform/shell/registry.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
@@ -73,23 +73,6 @@ mode_t LauncherMode() {
   mode_t mask = umask(0);
   umask(mask);
   return (0777 & ~mask) | S_IRWXU;
-}
-
-bool WriteWhole(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t written = 0; ok && written < text.size();) {
-    ssize_t step = write(fd, text.data() + written, text.size() - written);
-    ok = step > 0 || (step < 0 && errno == EINTR);
-    if (step > 0) written += static_cast<std::size_t>(step);
-  }
-  ok = fchmod(fd, LauncherMode()) == 0 && ok;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
 }
 
 // Whether a POSIX folder (with its final "/") lies in the applications
@@ -218,7 +201,10 @@ HRESULT ShellLink::Save(std::string_view linkPath, bool /*remember*/) {
   if (file->name.empty()) return E_INVALIDARG;  // would be the hidden ".desktop"
   struct stat info {};
   if (stat(file->folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return E_FAIL;
-  return WriteWhole(file->folder + file->name, DesktopEntry(file->linkName)) ? S_OK : E_FAIL;
+  const bool written =
+      files::WriteWholeFile(file->folder + file->name, DesktopEntry(file->linkName), LauncherMode(),
+                            files::ModeRule::Exactly);
+  return written ? S_OK : E_FAIL;
 }
 
 }  // namespace platform::shell

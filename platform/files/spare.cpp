@@ -1,0 +1,114 @@
+#include "platform/files/spare.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+
+namespace platform::files {
+namespace {
+
+constexpr std::string_view kSparePrefix = ".~";
+constexpr std::string_view kSpareSuffix = ".tmp";
+
+// The number ending `text` after its last "."; the text before it stays.
+bool TakeNumber(std::string_view& text, long long& number) {
+  std::size_t dot = text.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == text.size()) return false;
+  const char* first = text.data() + dot + 1;
+  const char* last = text.data() + text.size();
+  auto [end, error] = std::from_chars(first, last, number);
+  if (error != std::errc() || end != last || number <= 0) return false;
+  text = text.substr(0, dot);
+  return true;
+}
+
+// The process that made a spare, or 0 when the name is no spare.
+pid_t SpareOwner(std::string_view name) {
+  if (!name.starts_with(kSparePrefix) || !name.ends_with(kSpareSuffix)) return 0;
+  std::string_view middle =
+      name.substr(kSparePrefix.size(), name.size() - kSparePrefix.size() - kSpareSuffix.size());
+  long long counter = 0;
+  long long pid = 0;
+  if (!TakeNumber(middle, counter) || !TakeNumber(middle, pid)) return 0;
+  return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
+
+// ".PID.N.tmp", its length.
+std::size_t FormatTail(unsigned long pid, unsigned long serial, char (&tail)[48]) {
+  std::size_t size = 0;
+  for (unsigned long number : {pid, serial}) {
+    char digits[24];
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    tail[size++] = '.';
+    while (count > 0) tail[size++] = digits[--count];
+  }
+  for (char c : kSpareSuffix) tail[size++] = c;
+  return size;
+}
+
+}  // namespace
+
+void FormatSpareName(std::string_view name, pid_t pid, unsigned serial,
+                     char (&out)[kSpareNameRoom]) {
+  char tail[48];
+  const std::size_t tailSize = FormatTail(static_cast<unsigned long>(pid), serial, tail);
+  std::size_t kept = std::min(name.size(), kSpareNameRoom - 1 - kSparePrefix.size() - tailSize);
+  while (kept > 0 && kept < name.size() && (static_cast<unsigned char>(name[kept]) & 0xC0) == 0x80)
+    --kept;
+  std::size_t size = 0;
+  for (char c : kSparePrefix) out[size++] = c;
+  for (std::size_t i = 0; i < kept; ++i) out[size++] = name[i];
+  for (std::size_t i = 0; i < tailSize; ++i) out[size++] = tail[i];
+  out[size] = '\0';
+}
+
+std::string SpareName(std::string_view name) {
+  static std::atomic<unsigned> counter{0};
+  char spare[kSpareNameRoom];
+  FormatSpareName(name, getpid(), ++counter, spare);
+  return spare;
+}
+
+int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    spare = SpareName(name);
+    int fd = openat(folder, spare.c_str(), kFlags, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+void RemoveStaleSpares(int folder) {
+  int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(fd), closedir);
+  if (!dir) {
+    close(fd);
+    return;
+  }
+  while (dirent* item = readdir(dir.get())) {
+    const pid_t owner = SpareOwner(item->d_name);
+    if (owner == 0 || owner == getpid() || ProcessRuns(owner)) continue;
+    struct stat info {};
+    if (fstatat(folder, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) unlinkat(folder, item->d_name, 0);
+  }
+}
+
+}  // namespace platform::files

@@ -1,0 +1,32 @@
+// Spare files: a file still being written lies under a hidden name beside
+// its own, ".~NAME.PID.N.tmp", and takes its own name when whole. The
+// process id in the name tells a spare whose writer died from one still
+// being written.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// Room for a spare name and its final NUL.
+constexpr std::size_t kSpareNameRoom = 256;
+
+// The spare name of `name` for the writer `pid`, its `serial`th, into
+// `out`. A long name keeps only its start, cut between characters, so the
+// spare still fits where the name does. Allocates nothing, so that a
+// forked child may call it.
+void FormatSpareName(std::string_view name, pid_t pid, unsigned serial,
+                     char (&out)[kSpareNameRoom]);
+// A spare name beside `name` for this process, another at each call.
+std::string SpareName(std::string_view name);
+// Creates a spare of `name` in `folder` exclusively, never through a link.
+int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare);
+// Removes from `folder` the spares that processes no longer running left
+// behind (a write that was killed); a live process keeps its own.
+void RemoveStaleSpares(int folder);
+
+}  // namespace platform::files
