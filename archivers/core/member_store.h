@@ -21,6 +21,7 @@ struct Member {
   long mtimeNsec = 0;
   unsigned fileType = 0;
   unsigned mode = 0;
+  std::string method;  // up to 15 characters are kept
   bool IsDirectory() const;
   std::uint32_t Attributes() const;
 };
