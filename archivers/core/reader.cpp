@@ -310,7 +310,7 @@ std::string ZipMethodText(unsigned method) {
     case 8:
       return "deflate";
     case 9:
-      return "deflate64";
+      return "defl64";  // the method text holds 7 characters
     case 12:
       return "bzip2";
     case 14:

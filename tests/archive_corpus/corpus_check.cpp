@@ -117,7 +117,7 @@ Tree Snapshot(const fs::path& root) {
   for (auto it = fs::recursive_directory_iterator(root, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const fs::path& path = it->path();
-    const std::string name = AsText(fs::relative(path, root).string());
+    const std::string name = AsText(path.lexically_relative(root).string());
     if (it->is_symlink()) {
       tree[name] = "l:" + AsText(fs::read_symlink(path).string());
     } else if (it->is_directory()) {
