@@ -17,6 +17,10 @@
 
 #include "tests/archivers/archiver_support.h"
 
+// Some archives make libarchive ask for exabytes: malloc gives NULL, which
+// libarchive handles; AddressSanitizer would end the process instead.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 namespace {
 
 using namespace archtest;
