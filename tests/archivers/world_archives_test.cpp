@@ -231,6 +231,17 @@ TEST_F(WorldArchives, NamesThatAreNoTextNeverMergeIntoOneFile) {
     }
     EXPECT_EQ(notInstalled, 2u) << log;
   }
+
+  // Adding to such an archive would copy them renamed: refused, the archive
+  // left as it was.
+  const std::string before = ReadFile(work / "dup.zip");
+  WriteFile(work / "src" / "new.txt", "new");
+  Library zip32j("Zip32j.dll");
+  EXPECT_NE(Api(zip32j, "Zip").Run("-9 " + Quote(WinPath(work / "dup.zip")) + " " +
+                                   Quote(WinPath(work / "src", true)) + " " +
+                                   ResponseArgument(work, {"new.txt"})),
+            0);
+  EXPECT_TRUE(ReadFile(work / "dup.zip") == before);
 }
 
 // A RAR4 member flagged as continued from an earlier volume is returned by
