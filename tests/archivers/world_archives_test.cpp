@@ -237,10 +237,11 @@ TEST_F(WorldArchives, NamesThatAreNoTextNeverMergeIntoOneFile) {
   const std::string before = ReadFile(work / "dup.zip");
   WriteFile(work / "src" / "new.txt", "new");
   Library zip32j("Zip32j.dll");
-  EXPECT_NE(Api(zip32j, "Zip").Run("-9 " + Quote(WinPath(work / "dup.zip")) + " " +
-                                   Quote(WinPath(work / "src", true)) + " " +
-                                   ResponseArgument(work, {"new.txt"})),
-            0);
+  EXPECT_NE(
+      Api(zip32j, "Zip")
+          .Run("-9 " + Quote(WinPath(work / "dup.zip")) + " " + Quote(WinPath(work / "src", true)) +
+               " " + ResponseArgument(work, {"new.txt"})),
+      0);
   EXPECT_TRUE(ReadFile(work / "dup.zip") == before);
 }
 
@@ -328,8 +329,9 @@ TEST_F(WorldArchives, TarRetryIsNoMember) {
   NEED_CORPUS();
   const std::vector<Listed> members =
       List("Tar32.dll", "Tar", Corpus("test_read_format_tar_pax_sun_holesdata.tar"));
-  ASSERT_FALSE(members.empty());
-  for (const Listed& m : members) EXPECT_FALSE(m.name.empty());
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].name, "hole");
+  EXPECT_EQ(members[0].size, 1536u);
 }
 
 // The work folder comes quoted as one switch, as the LHA options build it.
