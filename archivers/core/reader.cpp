@@ -789,19 +789,18 @@ void ArchiveReader::PlanZipMember() {
       r.compressedSize >= 0xFFFFFFFFULL || r.size >= 0xFFFFFFFFULL || r.size != pendingSize_) {
     return;
   }
-  unsigned char local[30];
-  if (!platform::files::ReadAllAt(zipFd_, r.localHeader, local, sizeof local) ||
+  // The local header and the name it should hold, in one read.
+  const std::size_t expectedName = zipRawName_ ? zipRawName_->size() : 0;
+  localHeader_.resize(30 + expectedName);
+  unsigned char* local = localHeader_.data();
+  if (!platform::files::ReadAllAt(zipFd_, r.localHeader, local, localHeader_.size()) ||
       Le32(local) != 0x04034b50 || Le16(local + 8) != kDeflate) {
     return;
   }
   // The local header names the member the record does.
-  if (zipRawName_) {
-    std::string name(Le16(local + 26), '\0');
-    if (name.size() != zipRawName_->size() ||
-        !platform::files::ReadAllAt(zipFd_, r.localHeader + 30, name.data(), name.size()) ||
-        name != *zipRawName_) {
-      return;
-    }
+  if (zipRawName_ && (Le16(local + 26) != expectedName ||
+                      std::memcmp(local + 30, zipRawName_->data(), expectedName) != 0)) {
+    return;
   }
   const std::uint64_t data = r.localHeader + 30 + Le16(local + 26) + Le16(local + 28);
   if (data + r.compressedSize > zipFileSize_) return;

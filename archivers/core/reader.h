@@ -236,6 +236,7 @@ class ArchiveReader {
   std::optional<ZipRecord> zipRecord_;
   std::optional<std::string> zipRawName_;
   std::uint64_t zipFileSize_ = 0;
+  std::vector<unsigned char> localHeader_;  // kept from member to member
   std::size_t index_ = 0;
   // Set once libarchive fails to read a member's data: its state is then
   // not to be trusted, and nothing more is read from it.
