@@ -166,6 +166,10 @@ int main(int argc, char** argv) {
   for (const Format& format : kFormats) {
     libraries.push_back(std::make_unique<Library>(format.library));
     apis.emplace_back(*libraries.back(), format.prefix);
+    // Kept loaded to the end: the leak check at exit reads their
+    // thread-local blocks.
+    const std::string path = std::string(TOBRIN_BIN_DIR) + "/" + format.library;
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   }
   std::vector<fs::path> archives;
   for (const auto& entry : fs::directory_iterator(corpus)) {
