@@ -117,10 +117,11 @@ int Compare(const T& a, const T& b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-// Texts as a Japanese user sorts them; texts that differ only in case
-// keep one order by their bytes, so sorting twice reverses exactly.
+// Texts as a Japanese user sorts them, case counting; texts the collation
+// holds equal (full- and half-width kana) keep one order by their bytes, so
+// sorting twice reverses exactly.
 int CompareTexts(std::string_view a, std::string_view b) {
-  const int order = platform::text::AnsiCompareText(a, b);
+  const int order = platform::text::AnsiCompareStr(a, b);
   return order != 0 ? order : a.compare(b);
 }
 

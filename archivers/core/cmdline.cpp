@@ -86,7 +86,10 @@ ParsedCommand ParseCommandLine(std::string_view line, bool takesWord) {
   bool wordSeen = !takesWord;
   bool archiveSeen = false;
   for (CommandToken& token : TokenizeCommandLine(line)) {
-    if (!token.quoted && token.text.size() > 1 && token.text.front() == '-') {
+    // A switch with a folder in it ("-w" and the work folder) comes quoted
+    // as a whole; after the archive a quoted dash begins a name.
+    const bool dash = token.text.size() > 1 && token.text.front() == '-';
+    if (dash && (!token.quoted || !archiveSeen)) {
       command.switches.push_back(std::move(token.text));
     } else if (!wordSeen && !token.quoted) {
       command.word = std::move(token.text);

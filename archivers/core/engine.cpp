@@ -328,6 +328,11 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
     if (!MatchesAnyMask(masks, entry.path)) continue;
     MemberPathParts split = SplitMemberPath(entry.path);
     if (split.namesBase && entry.IsDirectory()) continue;  // "./": the base folder is there
+    if (entry.undecodable) {
+      // Written under a stand-in name it could replace another member.
+      notMade.push_back(entry.path);
+      continue;
+    }
     if (!split.safe) {
       log += "Skipped unsafe name: " + entry.path + "\n";
       result = ERROR_NOT_FILENAME;
@@ -430,7 +435,8 @@ int Engine::MakeSymlink(const Entry& entry, const std::vector<std::string>& part
 
 // One regular member. Its data must be what its header declares: data that
 // ends early, runs past the declared size or fails its check removes the
-// file and fails the member, and the other members go on.
+// file and fails the member. The other members go on, unless the reader
+// cannot read on after the error (then its Next fails).
 int Engine::ExtractFile(ArchiveReader& reader, const Entry& entry,
                         const std::vector<std::string>& parts, const CommandPlan& plan,
                         SafeExtractor& out, Progress& progress, const std::string& name,
@@ -575,6 +581,7 @@ bool Engine::ScanMembers(const std::string& posixPath, MemberStore& members) {
     m.fileType = entry.fileType;
     m.mode = entry.mode;
     m.mostInflation = MostInflation(spec_.kind, reader);
+    m.method = std::move(entry.method);
     members.Append(m);
   }
   return r == 0;
@@ -709,7 +716,12 @@ void Engine::FillInfo(const Member& member, INDIVIDUALINFO& info) const {
   std::string text =
       std::string(attributes & 0x20 ? "A" : "-") + "--" + (attributes & 0x01 ? "R" : "-");
   CopyCp932(text, info.szAttribute, sizeof info.szAttribute);
-  CopyCp932(member.IsDirectory() ? "" : spec_.method, info.szMode, sizeof info.szMode);
+  CopyCp932(MethodOf(member), info.szMode, sizeof info.szMode);
+}
+
+std::string Engine::MethodOf(const Member& member) const {
+  if (member.IsDirectory()) return "";
+  return member.method.empty() ? spec_.method : member.method;
 }
 
 int Engine::FindMatch(ArcHandleData& data, INDIVIDUALINFO* info) {
@@ -797,7 +809,7 @@ int Engine::GetMethod(HARC arc, char* buffer, int size) {
   const Member* m = Current(arc);
   if (m == nullptr) return ERROR_HARC_ISNOT_OPENED;
   if (size <= 0) return ERROR_NOT_FILENAME;
-  CopyCp932(m->IsDirectory() ? "" : spec_.method, buffer, static_cast<std::size_t>(size));
+  CopyCp932(MethodOf(*m), buffer, static_cast<std::size_t>(size));
   return 0;
 }
 

@@ -27,7 +27,7 @@ struct FormatSpec {
   std::uint16_t version;
   bool takesWord;      // the command line starts with a command word ("e", "l")
   bool compresses;     // offers compress (and delete, for zip)
-  const char* method;  // method text of the member record
+  const char* method;  // method text of a member whose archive tells none
 };
 
 // What a parsed command asks for, by the library's switch conventions.
@@ -151,6 +151,8 @@ class Engine {
   static std::optional<MemberCache> CacheKey(const std::string& posixPath);
   int FindMatch(ArcHandleData& data, INDIVIDUALINFO* info);
   void FillInfo(const Member& member, INDIVIDUALINFO& info) const;
+  // The member's own method text; the format's when the archive tells none.
+  std::string MethodOf(const Member& member) const;
 
   int RunCommand(const ParsedCommand& command, std::string& log);
   int Extract(const ParsedCommand& command, const CommandPlan& plan, std::string& log);

@@ -14,6 +14,7 @@ struct Head {
   std::uint64_t size, compressedSize;
   std::int64_t mtime, atime, ctime, mtimeNsec;
   std::uint32_t fileType, mode, pathSize, mostInflation;
+  char method[16];
 };
 
 }  // namespace
@@ -37,6 +38,8 @@ void MemberStore::Append(const Member& member) {
   head.fileType = member.fileType;
   head.mode = member.mode;
   head.mostInflation = member.mostInflation;
+  std::memcpy(head.method, member.method.data(),
+              std::min<std::size_t>(member.method.size(), sizeof head.method - 1));
   head.pathSize = static_cast<std::uint32_t>(std::min<std::size_t>(member.path.size(), UINT32_MAX));
   records_.Append(&head, sizeof head);
   records_.Append(member.path.data(), head.pathSize);
@@ -62,6 +65,7 @@ bool MemberStore::Cursor::Next(Member& member) {
   member.fileType = head.fileType;
   member.mode = head.mode;
   member.mostInflation = head.mostInflation;
+  member.method.assign(head.method, strnlen(head.method, sizeof head.method));
   pos_ += sizeof head + head.pathSize;
   return true;
 }

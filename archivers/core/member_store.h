@@ -24,6 +24,7 @@ struct Member {
   // The most bytes one packed byte of the member can unpack to, where its
   // compression bounds that; 0 where nothing does.
   std::uint32_t mostInflation = 0;
+  std::string method;  // up to 15 characters are kept
   bool IsDirectory() const;
   std::uint32_t Attributes() const;
 };

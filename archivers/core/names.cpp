@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -35,6 +37,28 @@ bool IsValidUtf8(std::string_view text) {
 
 std::string RawNameToUtf8(std::string_view raw) {
   return IsValidUtf8(raw) ? std::string(raw) : ToUtf8(raw);
+}
+
+bool DecodesAsCp932(std::string_view cp932) {
+  // "?" is never a trail byte: any more of them in the text are stand-ins.
+  const auto marks = [](std::string_view text) {
+    return std::count(text.begin(), text.end(), '?');
+  };
+  return marks(ToUtf8(cp932)) == marks(cp932);
+}
+
+std::string Latin1Bytes(const char* utf8) {
+  std::string raw;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8 ? utf8 : ""); *p != 0;
+       ++p) {
+    if (*p >= 0xC0 && p[1] != 0) {
+      raw.push_back(static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F)));
+      ++p;
+    } else {
+      raw.push_back(static_cast<char>(*p));
+    }
+  }
+  return raw;
 }
 
 std::string NormalizeMemberPath(std::string_view utf8) {

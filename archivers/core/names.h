@@ -23,6 +23,14 @@ bool IsValidUtf8(std::string_view text);
 // the bytes are valid UTF-8, CP932 otherwise.
 std::string RawNameToUtf8(std::string_view raw);
 
+// Whether the bytes are CP932 text throughout: ToUtf8 puts "?" for those
+// that are not, and two such names could then come out the same.
+bool DecodesAsCp932(std::string_view cp932);
+
+// The bytes of a name that libarchive read as Latin-1 (one character a
+// byte) and gave as UTF-8; "" for none.
+std::string Latin1Bytes(const char* utf8);
+
 // UTF-8 member path with "/" separators ("\" becomes "/").
 std::string NormalizeMemberPath(std::string_view utf8);
 

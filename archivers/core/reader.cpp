@@ -80,6 +80,14 @@ std::uint32_t Le32(const unsigned char* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// A method text from the archive, printable ASCII only.
+std::string MethodText(std::string text) {
+  for (char& c : text) {
+    if (c < 0x20 || c > 0x7E) c = '?';
+  }
+  return text;
+}
+
 }  // namespace
 
 ThreadLocaleGuard::ThreadLocaleGuard() {
@@ -122,14 +130,16 @@ std::vector<Rar4Header> ScanRar4Headers(const std::string& posixPath) {
       }
       std::size_t nameSize = Le16(block.data() + 26);
       if (nameAt + nameSize > size) break;
-      if (!(flags & kSplitBefore)) {
-        Rar4Header header;
-        header.packSize = extra;
-        if (!(flags & kUnicode)) {
-          header.rawName = std::string(reinterpret_cast<char*>(block.data()) + nameAt, nameSize);
-        }
-        names.push_back(std::move(header));
-      }
+      // libarchive returns split members too: every header is kept, and
+      // each member finds its own by its name.
+      Rar4Header header;
+      header.packSize = extra;
+      header.hostOs = block[15];
+      header.method = block[25];
+      header.unicode = (flags & kUnicode) != 0;
+      header.splitBefore = (flags & kSplitBefore) != 0;
+      header.rawName = std::string(reinterpret_cast<char*>(block.data()) + nameAt, nameSize);
+      names.push_back(std::move(header));
     } else if (flags & kLongBlock) {
       if (!file.ReadAt(pos + 7, head + 7, 4)) break;
       extra = Le32(head + 7);
@@ -185,8 +195,8 @@ std::string UnicodePathOf(const unsigned char* extra, std::size_t size) {
 
 }  // namespace
 
-std::vector<std::uint64_t> ScanLzhCompressedSizes(const std::string& posixPath) {
-  std::vector<std::uint64_t> sizes;
+std::vector<LzhHeader> ScanLzhHeaders(const std::string& posixPath) {
+  std::vector<LzhHeader> sizes;
   File file(posixPath);
   std::uint64_t pos = 0;
   for (int guard = 0; guard < 1000000 && file.ok(); ++guard) {
@@ -195,8 +205,9 @@ std::vector<std::uint64_t> ScanLzhCompressedSizes(const std::string& posixPath) 
     if (!file.ReadAt(pos, h, sizeof h) || h[2] != '-' || h[6] != '-') break;
     std::uint64_t packed = Le32(h + 7);
     unsigned level = h[20];
+    std::string method = MethodText(std::string(reinterpret_cast<const char*>(h + 2), 5));
     if (level == 2) {
-      sizes.push_back(packed);
+      sizes.push_back({packed, method});
       pos += Le16(h) + packed;
     } else if (level == 0 || level == 1) {
       std::uint64_t basic = 2 + static_cast<std::uint64_t>(h[0]);
@@ -210,13 +221,109 @@ std::vector<std::uint64_t> ScanLzhCompressedSizes(const std::string& posixPath) 
           if (size < 3 || !file.ReadAt(pos + basic + extended - 2, next, 2)) break;
         }
       }
-      sizes.push_back(packed >= extended ? packed - extended : 0);
+      sizes.push_back({packed >= extended ? packed - extended : 0, method});
       pos += basic + packed;
     } else {
       break;
     }
   }
   return sizes;
+}
+
+namespace {
+
+std::string CabMethodText(unsigned typeCompress) {
+  switch (typeCompress & 0x0F) {
+    case 0:
+      return "stored";
+    case 1:
+      return "MSZIP";
+    case 2:
+      return "Quantum";
+    case 3:
+      return "LZX";
+    default:
+      return "unknown";
+  }
+}
+
+}  // namespace
+
+std::vector<CabFileMethod> ScanCabMethods(const std::string& posixPath) {
+  constexpr unsigned kPrevCabinet = 0x1, kNextCabinet = 0x2, kReserve = 0x4, kUtf8Name = 0x80;
+  constexpr unsigned kMostFiles = 0xFFFF;
+  std::vector<CabFileMethod> files;
+  File file(posixPath);
+  unsigned char h[40] = {};
+  if (!file.ok() || !file.ReadAt(0, h, 36) || std::memcmp(h, "MSCF", 4) != 0) return files;
+  const std::uint64_t filesAt = Le32(h + 16);
+  const unsigned folderCount = Le16(h + 26), fileCount = Le16(h + 28), flags = Le16(h + 30);
+  std::uint64_t pos = 36;
+  unsigned folderReserve = 0;
+  if (flags & kReserve) {
+    if (!file.ReadAt(36, h, 4)) return files;
+    folderReserve = h[2];
+    pos = 40 + static_cast<std::uint64_t>(Le16(h));
+  }
+  // A name of up to 255 bytes and its zero.
+  const auto readName = [&file](std::uint64_t& at, std::string& name) {
+    name.clear();
+    unsigned char c = 0;
+    for (int n = 0; n < 256; ++n) {
+      if (!file.ReadAt(at++, &c, 1)) return false;
+      if (c == 0) return true;
+      name.push_back(static_cast<char>(c));
+    }
+    return false;
+  };
+  std::string skipped;
+  for (unsigned k : {kPrevCabinet, kNextCabinet}) {
+    if ((flags & k) && !(readName(pos, skipped) && readName(pos, skipped))) return files;
+  }
+  std::vector<std::string> folders;
+  for (unsigned i = 0; i < folderCount; ++i) {
+    if (!file.ReadAt(pos, h, 8)) return files;
+    folders.push_back(CabMethodText(Le16(h + 6)));
+    pos += 8 + folderReserve;
+  }
+  pos = filesAt;
+  for (unsigned i = 0; i < fileCount && i < kMostFiles; ++i) {
+    CabFileMethod entry;
+    if (!file.ReadAt(pos, h, 16)) return {};
+    unsigned folder = Le16(h + 8), attributes = Le16(h + 14);
+    pos += 16;
+    std::string name;
+    if (!readName(pos, name)) return {};
+    entry.path = NormalizeMemberPath(attributes & kUtf8Name ? name : ToUtf8(name));
+    // 0xFFFD to 0xFFFF: continued from or into another cabinet.
+    if (folder >= 0xFFFD) folder = folder == 0xFFFE ? folderCount - 1 : 0;
+    entry.method = folder < folders.size() ? folders[folder] : "unknown";
+    files.push_back(std::move(entry));
+  }
+  return files;
+}
+
+std::string ZipMethodText(unsigned method) {
+  switch (method) {
+    case 0:
+      return "stored";
+    case 8:
+      return "deflate";
+    case 9:
+      return "defl64";  // the method text holds 7 characters
+    case 12:
+      return "bzip2";
+    case 14:
+      return "lzma";
+    case 93:
+      return "zstd";
+    case 95:
+      return "xz";
+    case 98:
+      return "ppmd";
+    default:
+      return "unknown";
+  }
 }
 
 bool ZipDirectory::Add(const std::string& key, const ZipRecord& record) {
@@ -422,6 +529,13 @@ void ArchiveReader::Close() {
   zipRecord_.reset();
   zipRawName_.reset();
   index_ = 0;
+  spent_ = false;
+  rarHeaders_.reset();
+  rarNext_ = 0;
+  rarHeader_ = nullptr;
+  lzhHeaders_.reset();
+  cabMethods_.reset();
+  cabNext_ = 0;
 }
 
 la_ssize_t ArchiveReader::ReadFromGzip(struct archive*, void* self, const void** buffer) {
@@ -483,7 +597,8 @@ bool ArchiveReader::Open(const std::string& posixPath) {
     }
   }
   if (kind_ == FormatKind::Rar) rarHeaders_ = ScanRar4Headers(posixPath);
-  if (kind_ == FormatKind::Lha) lzhSizes_ = ScanLzhCompressedSizes(posixPath);
+  if (kind_ == FormatKind::Lha) lzhHeaders_ = ScanLzhHeaders(posixPath);
+  if (kind_ == FormatKind::Cab) cabMethods_ = ScanCabMethods(posixPath);
   if (kind_ == FormatKind::Zip) {
     struct stat st {};
     zipFileSize_ = stat(posixPath.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -499,19 +614,7 @@ std::string ArchiveReader::RecoverName(std::size_t index) {
         archive_read_open_filename(a, path_.c_str(), kReadBlockSize) == ARCHIVE_OK) {
       struct archive_entry* e = nullptr;
       while (archive_read_next_header(a, &e) >= ARCHIVE_WARN) {
-        // Latin-1 maps each byte to one character: undo it to get the bytes.
-        const char* utf8 = archive_entry_pathname_utf8(e);
-        std::string raw;
-        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8 ? utf8 : "");
-             *p != 0; ++p) {
-          if (*p >= 0xC0 && p[1] != 0) {
-            raw.push_back(static_cast<char>(((*p & 0x03) << 6) | (p[1] & 0x3F)));
-            ++p;
-          } else {
-            raw.push_back(static_cast<char>(*p));
-          }
-        }
-        recoveredNames_->push_back(RawNameToUtf8(raw));
+        recoveredNames_->push_back(RawNameToUtf8(Latin1Bytes(archive_entry_pathname_utf8(e))));
       }
     }
     if (a != nullptr) archive_read_free(a);
@@ -520,10 +623,51 @@ std::string ArchiveReader::RecoverName(std::size_t index) {
   return "?";
 }
 
+namespace {
+
+// A path compared for identity: "/" between folders, none at the end.
+std::string IdentityKey(std::string_view path) {
+  std::string key = NormalizeMemberPath(path);
+  while (!key.empty() && key.back() == '/') key.pop_back();
+  return key;
+}
+
+// A RAR4 name as its header declares it: Unicode names come from
+// libarchive; the others are UTF-8 from a Unix-like host when they are
+// valid UTF-8, and CP932 otherwise.
+std::string RarText(const Rar4Header& header, std::string_view raw, bool& undecodable) {
+  if (header.Utf8Host() && IsValidUtf8(raw)) return std::string(raw);
+  undecodable = !DecodesAsCp932(raw);
+  return ToUtf8(raw);
+}
+
+}  // namespace
+
+const Rar4Header* ArchiveReader::MatchRarHeader(struct archive_entry* entry) {
+  // Names that are not Unicode reach us in Latin-1: the bytes as stored.
+  const char* utf8 = archive_entry_pathname_utf8(entry);
+  const std::string bytes = IdentityKey(Latin1Bytes(utf8));
+  const std::string text = IdentityKey(utf8 != nullptr ? utf8 : "");
+  const std::vector<Rar4Header>& headers = *rarHeaders_;
+  for (std::size_t i = rarNext_; i < headers.size(); ++i) {
+    const Rar4Header& h = headers[i];
+    const bool encoded = h.unicode && h.rawName.find('\0') != std::string::npos;
+    // A name in RAR's own Unicode form cannot be compared here: it is
+    // taken only as the very next header.
+    const bool same =
+        encoded ? i == rarNext_ : IdentityKey(h.rawName) == (h.unicode ? text : bytes);
+    if (same) {
+      rarNext_ = i + 1;
+      return &h;
+    }
+  }
+  return nullptr;
+}
+
 std::string ArchiveReader::NameOf(struct archive_entry* entry, bool& failed) {
   failed = false;
-  if (rarHeaders_ && index_ < rarHeaders_->size() && (*rarHeaders_)[index_].rawName) {
-    return NormalizeMemberPath(ToUtf8(*(*rarHeaders_)[index_].rawName));
+  if (rarHeader_ != nullptr && !rarHeader_->unicode) {
+    return NormalizeMemberPath(RarText(*rarHeader_, rarHeader_->rawName, failed));
   }
   const char* utf8 = archive_entry_pathname_utf8(entry);
   if (utf8 != nullptr) return NormalizeMemberPath(utf8);
@@ -532,19 +676,21 @@ std::string ArchiveReader::NameOf(struct archive_entry* entry, bool& failed) {
 }
 
 int ArchiveReader::Next(Entry& entry) {
-  if (archive_ == nullptr) return -1;
+  if (archive_ == nullptr || spent_) return -1;
   struct archive_entry* e = nullptr;
-  int r = archive_read_next_header(archive_, &e);
+  int r = ReadHeader(e);
   while (r == ARCHIVE_EOF && zipPart_ + 1 < zipParts_.parts.size()) {
     if (!OpenZipPart(zipPart_ + 1)) return -1;
     LoadZipPart(zipPart_);
-    r = archive_read_next_header(archive_, &e);
+    r = ReadHeader(e);
   }
   if (r == ARCHIVE_EOF) return 0;
   if (r < ARCHIVE_WARN) return -1;
   bool failed = false;
   entry = Entry{};
+  rarHeader_ = rarHeaders_ ? MatchRarHeader(e) : nullptr;
   entry.path = NameOf(e, failed);
+  entry.undecodable = failed;
   entry.fileType = archive_entry_filetype(e);
   entry.mode = archive_entry_perm(e);
   entry.sizeKnown = archive_entry_size_is_set(e) != 0 && archive_entry_size(e) >= 0;
@@ -555,23 +701,28 @@ int ArchiveReader::Next(Entry& entry) {
   entry.atime = archive_entry_atime_is_set(e) ? archive_entry_atime(e) : entry.mtime;
   entry.ctime = archive_entry_birthtime_is_set(e) ? archive_entry_birthtime(e) : entry.mtime;
   entry.isSymlink = entry.fileType == AE_IFLNK;
-  if (entry.isSymlink) {
-    const char* target = archive_entry_symlink_utf8(e);
-    if (target == nullptr) target = archive_entry_symlink(e);
-    if (target != nullptr) entry.symlink = NormalizeMemberPath(RawNameToUtf8(target));
-  }
+  if (entry.isSymlink) ReadLink(e, entry);
   if (const char* link = archive_entry_hardlink_utf8(e)) {
     entry.hardlink = NormalizeMemberPath(link);
   } else if (archive_entry_hardlink(e) != nullptr) {
     entry.hardlink = NormalizeMemberPath(RawNameToUtf8(archive_entry_hardlink(e)));
   }
-  if (rarHeaders_ && index_ < rarHeaders_->size()) {
-    entry.compressedSize = (*rarHeaders_)[index_].packSize;
+  if (rarHeader_ != nullptr) {
+    entry.compressedSize = rarHeader_->packSize;
+    entry.method = "m" + std::string(1, static_cast<char>(rarHeader_->method));
+    entry.method = MethodText(entry.method);
   }
-  if (lzhSizes_ && index_ < lzhSizes_->size()) entry.compressedSize = (*lzhSizes_)[index_];
+  if (lzhHeaders_ && index_ < lzhHeaders_->size()) {
+    entry.compressedSize = (*lzhHeaders_)[index_].packed;
+    entry.method = (*lzhHeaders_)[index_].method;
+  }
+  if (cabMethods_) entry.method = CabMethodOf(entry.path);
   if (kind_ == FormatKind::Zip) {
     MatchZipRecord(entry.path);
-    if (zipRecord_) entry.compressedSize = zipRecord_->compressedSize;
+    if (zipRecord_) {
+      entry.compressedSize = zipRecord_->compressedSize;
+      entry.method = ZipMethodText(zipRecord_->method);
+    }
   }
   ++index_;
   // A member's way of reading is chosen when its data is first read: a
@@ -638,19 +789,18 @@ void ArchiveReader::PlanZipMember() {
       r.compressedSize >= 0xFFFFFFFFULL || r.size >= 0xFFFFFFFFULL || r.size != pendingSize_) {
     return;
   }
-  unsigned char local[30];
-  if (!platform::files::ReadAllAt(zipFd_, r.localHeader, local, sizeof local) ||
+  // The local header and the name it should hold, in one read.
+  const std::size_t expectedName = zipRawName_ ? zipRawName_->size() : 0;
+  localHeader_.resize(30 + expectedName);
+  unsigned char* local = localHeader_.data();
+  if (!platform::files::ReadAllAt(zipFd_, r.localHeader, local, localHeader_.size()) ||
       Le32(local) != 0x04034b50 || Le16(local + 8) != kDeflate) {
     return;
   }
   // The local header names the member the record does.
-  if (zipRawName_) {
-    std::string name(Le16(local + 26), '\0');
-    if (name.size() != zipRawName_->size() ||
-        !platform::files::ReadAllAt(zipFd_, r.localHeader + 30, name.data(), name.size()) ||
-        name != *zipRawName_) {
-      return;
-    }
+  if (zipRawName_ && (Le16(local + 26) != expectedName ||
+                      std::memcmp(local + 30, zipRawName_->data(), expectedName) != 0)) {
+    return;
   }
   const std::uint64_t data = r.localHeader + 30 + Le16(local + 26) + Le16(local + 28);
   if (data + r.compressedSize > zipFileSize_) return;
@@ -673,6 +823,7 @@ bool ArchiveReader::ReadBlock(const void*& buffer, std::size_t& size, std::int64
     status = n == 0 ? 0 : 1;
     return true;
   }
+  if (spent_) return false;
   la_int64_t off = 0;
   int r = archive_read_data_block(archive_, &buffer, &size, &off);
   offset = off;
@@ -681,10 +832,62 @@ bool ArchiveReader::ReadBlock(const void*& buffer, std::size_t& size, std::int64
     return true;
   }
   status = 1;
+  if (r != ARCHIVE_OK) spent_ = SpoilsArchive(r);
   return r == ARCHIVE_OK;
 }
 
-bool ArchiveReader::SkipData() { return archive_read_data_skip(archive_) >= ARCHIVE_WARN; }
+bool ArchiveReader::SkipData() {
+  if (spent_) return false;
+  const int r = archive_read_data_skip(archive_);
+  if (r == ARCHIVE_OK) return true;
+  spent_ = SpoilsArchive(r);
+  return false;
+}
+
+bool ArchiveReader::SpoilsArchive(int status) const {
+  // The seekable ZIP reader starts each member afresh at the offset its
+  // central record gives; the other readers go on from where the broken
+  // data left their decoder (libarchive 3.6.2's CAB reader writes out of
+  // bounds when asked to).
+  return status == ARCHIVE_FATAL || kind_ != FormatKind::Zip;
+}
+
+int ArchiveReader::ReadHeader(struct archive_entry*& e) {
+  // A retry is no member: libarchive asks to be called again (a pax
+  // header it could not use, say); a few in a row mean it is stuck.
+  constexpr int kMostRetries = 16;
+  int r = ARCHIVE_RETRY;
+  for (int i = 0; i < kMostRetries && r == ARCHIVE_RETRY; ++i) {
+    r = archive_read_next_header(archive_, &e);
+  }
+  return r == ARCHIVE_RETRY ? ARCHIVE_FATAL : r;
+}
+
+std::string ArchiveReader::CabMethodOf(const std::string& path) {
+  const std::vector<CabFileMethod>& files = *cabMethods_;
+  const std::string key = IdentityKey(path);
+  for (std::size_t i = cabNext_; i < files.size(); ++i) {
+    if (IdentityKey(files[i].path) == key) {
+      cabNext_ = i + 1;
+      return files[i].method;
+    }
+  }
+  return "";
+}
+
+void ArchiveReader::ReadLink(struct archive_entry* e, Entry& entry) const {
+  const char* target = archive_entry_symlink_utf8(e);
+  if (target == nullptr) target = archive_entry_symlink(e);
+  if (target == nullptr) return;
+  if (rarHeader_ != nullptr) {
+    // RAR4 keeps the target as the member's data, in the name's charset.
+    bool undecodable = false;
+    entry.symlink = NormalizeMemberPath(RarText(*rarHeader_, Latin1Bytes(target), undecodable));
+    entry.undecodable = entry.undecodable || undecodable;
+    return;
+  }
+  entry.symlink = NormalizeMemberPath(RawNameToUtf8(target));
+}
 
 int ArchiveReader::FilterCode() const {
   if (gzip_) return ARCHIVE_FILTER_GZIP;

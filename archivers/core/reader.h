@@ -51,6 +51,10 @@ struct Entry {
   std::optional<std::uint64_t> compressedSize;  // when the format tells it per member
   bool sizeKnown = false;                       // the header declares the size
   bool sparse = false;  // holes in the data: the size is reached by the last hole
+  // The name's bytes are not text of the charset the archive declares: made
+  // into text, it could be another member's name.
+  bool undecodable = false;
+  std::string method;  // how the data is packed, as the member list shows it
   bool IsDirectory() const;
   bool IsRegular() const;
 };
@@ -173,6 +177,16 @@ class ArchiveReader {
  private:
   struct archive* Create(bool latin1Names) const;
   std::string NameOf(struct archive_entry* entry, bool& failed);
+  // The RAR4 file header of the member libarchive just read, by its name;
+  // nullptr when none matches.
+  const struct Rar4Header* MatchRarHeader(struct archive_entry* entry);
+  void ReadLink(struct archive_entry* e, Entry& entry) const;
+  // The CAB method of the member just read, by its name; "" when none.
+  std::string CabMethodOf(const std::string& path);
+  // Whether a data error leaves libarchive unfit to read on.
+  bool SpoilsArchive(int status) const;
+  // archive_read_next_header past any retries.
+  int ReadHeader(struct archive_entry*& e);
   std::string RecoverName(std::size_t index);
   bool ReadBlock(const void*& buffer, std::size_t& size, std::int64_t& offset, int& status);
 
@@ -222,24 +236,56 @@ class ArchiveReader {
   std::optional<ZipRecord> zipRecord_;
   std::optional<std::string> zipRawName_;
   std::uint64_t zipFileSize_ = 0;
+  std::vector<unsigned char> localHeader_;  // kept from member to member
   std::size_t index_ = 0;
+  // Set once libarchive fails to read a member's data: its state is then
+  // not to be trusted, and nothing more is read from it.
+  bool spent_ = false;
   std::optional<std::vector<struct Rar4Header>> rarHeaders_;
-  std::optional<std::vector<std::uint64_t>> lzhSizes_;
+  std::size_t rarNext_ = 0;                       // the first header not yet matched
+  const struct Rar4Header* rarHeader_ = nullptr;  // the current member's
+  std::optional<std::vector<struct LzhHeader>> lzhHeaders_;
+  std::optional<std::vector<struct CabFileMethod>> cabMethods_;
+  std::size_t cabNext_ = 0;
   std::optional<std::vector<std::string>> recoveredNames_;
 };
 
-// A RAR4 file header as stored: the raw bytes of a non-Unicode name
-// (nullopt for a Unicode one) and the packed size.
+// A RAR4 file header as stored.
 struct Rar4Header {
-  std::optional<std::string> rawName;
+  std::string rawName;   // the name field's bytes
+  bool unicode = false;  // the field holds UTF-8, or a name and its Unicode form
+  bool splitBefore = false;
+  unsigned hostOs = 0;
+  unsigned method = 0;  // '0' (stored) to '5' (best)
   std::uint64_t packSize = 0;
+  // Whether a name not flagged as Unicode was written in UTF-8: on the
+  // Unix-like hosts names are the bytes of a UTF-8 system.
+  bool Utf8Host() const { return hostOs >= 3 && hostOs <= 5; }
 };
-// The file headers in order; empty when the file is no RAR4 archive.
+// The file headers in order, split ones included; empty when the file is
+// no RAR4 archive.
 std::vector<Rar4Header> ScanRar4Headers(const std::string& posixPath);
 
-// Compressed sizes of LHA members in header order (level 0, 1 and 2
-// headers); empty when the archive does not start with a header.
-std::vector<std::uint64_t> ScanLzhCompressedSizes(const std::string& posixPath);
+// An LHA member header: the packed size and the method ("-lh5-").
+struct LzhHeader {
+  std::uint64_t packed = 0;
+  std::string method;
+};
+// The LHA headers in order (level 0, 1 and 2); empty when the archive
+// does not start with a header.
+std::vector<LzhHeader> ScanLzhHeaders(const std::string& posixPath);
+
+// A CAB file entry: its name (UTF-8, "/" between folders) and the method
+// of its folder ("MSZIP", "LZX", "Quantum", "stored").
+struct CabFileMethod {
+  std::string path;
+  std::string method;
+};
+// The file entries in order; empty when the header cannot be read.
+std::vector<CabFileMethod> ScanCabMethods(const std::string& posixPath);
+
+// The text of a ZIP method number.
+std::string ZipMethodText(unsigned method);
 
 // The central directory of a ZIP file; empty when the file has none.
 ZipDirectory ScanZipDirectory(const std::string& posixPath);

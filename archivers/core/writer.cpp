@@ -166,6 +166,8 @@ bool CopyOldMembers(FormatKind kind, const std::string& path, struct archive* ou
   Entry entry;
   int r = 0;
   while ((r = reader.Next(entry)) == 1) {
+    // Copied under a stand-in name, the member would be renamed.
+    if (entry.undecodable) return false;
     if (!keep(entry.path) || (!entry.IsRegular() && !entry.IsDirectory())) continue;
     if (!WriteHeader(out, entry.path, entry.IsDirectory(), entry.mode, entry.size, entry.mtime,
                      entry.mtimeNsec)) {

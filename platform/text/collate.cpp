@@ -24,24 +24,34 @@ icu::Collator* JapaneseCollator() {
   return collator.get();
 }
 
-icu::UnicodeString Folded(std::string_view utf8) {
-  icu::UnicodeString text = icu::UnicodeString::fromUTF8(
+icu::UnicodeString Unicode(std::string_view utf8) {
+  return icu::UnicodeString::fromUTF8(
       icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+icu::UnicodeString Folded(std::string_view utf8) {
+  icu::UnicodeString text = Unicode(utf8);
   text.foldCase();
   return text;
 }
 
-}  // namespace
-
-int AnsiCompareText(std::string_view a, std::string_view b) {
-  icu::UnicodeString left = Folded(a);
-  icu::UnicodeString right = Folded(b);
+int Collate(const icu::UnicodeString& left, const icu::UnicodeString& right) {
   if (icu::Collator* collator = JapaneseCollator()) {
     UErrorCode status = U_ZERO_ERROR;
     UCollationResult order = collator->compare(left, right, status);
     if (U_SUCCESS(status)) return order;
   }
   return left.compare(right);
+}
+
+}  // namespace
+
+int AnsiCompareText(std::string_view a, std::string_view b) {
+  return Collate(Folded(a), Folded(b));
+}
+
+int AnsiCompareStr(std::string_view a, std::string_view b) {
+  return Collate(Unicode(a), Unicode(b));
 }
 
 }  // namespace platform::text

@@ -13,4 +13,8 @@ namespace platform::text {
 // katakana before half-width katakana. Negative, zero or positive.
 int AnsiCompareText(std::string_view a, std::string_view b);
 
+// AnsiCompareStr: the same comparison, but case counts, a lower-case letter
+// before its capital ("a" < "A" < "b").
+int AnsiCompareStr(std::string_view a, std::string_view b);
+
 }  // namespace platform::text

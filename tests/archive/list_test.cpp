@@ -449,3 +449,23 @@ TEST_F(DiskListTest, SelfExtractingTarLeavesNothingWhenItCannot) {
 }
 
 }  // namespace
+
+// Names and folders sort with case counting, a lower-case letter before its
+// capital, and a descending sort is the exact reverse.
+TEST_F(ListTest, SortByNameAndPathCountsCase) {
+  for (const char* path : {"B/b.txt", "b/B.txt", "A/a.txt", "a/A.txt"}) AddMember(path);
+  auto list = MakeList();
+  list->List("*.*", 0);
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int i = 0; i < list->Count(); ++i) out.push_back(list->Items(i)->FileName());
+    return out;
+  };
+  list->Sort(stName);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "A.txt", "b.txt", "B.txt"}));
+  list->SetSortDirection(stName, -1);
+  list->Sort(stName);
+  EXPECT_EQ(names(), (std::vector<std::string>{"B.txt", "b.txt", "A.txt", "a.txt"}));
+  list->Sort(stPath);
+  EXPECT_EQ(names(), (std::vector<std::string>{"A.txt", "a.txt", "B.txt", "b.txt"}));
+}

@@ -155,3 +155,13 @@ TEST(CommandPlan, CompressSwitchesOfTarAndZip) {
 }
 
 }  // namespace
+
+TEST(CommandLine, QuotedSwitchBeforeTheArchiveIsASwitch) {
+  auto c = ParseCommandLine(
+      "e -+ -x1 \"-wC:\\work dir\\\" -gp0 \"C:\\a.lzh\" \"C:\\o\\\" \"-name.txt\"", true);
+  EXPECT_EQ(c.word, "e");
+  EXPECT_EQ(c.switches, (std::vector<std::string>{"-+", "-x1", "-wC:\\work dir\\", "-gp0"}));
+  EXPECT_EQ(c.archive, "C:\\a.lzh");
+  EXPECT_EQ(c.baseFolder, "C:\\o\\");
+  EXPECT_EQ(c.names, std::vector<std::string>{"-name.txt"});
+}
