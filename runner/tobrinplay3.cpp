@@ -110,6 +110,7 @@ TForm3::TForm3() : Form("Form3") {
   SetClientWidth(522);
   SetClientHeight(410);
   SetPosition(ui::poDesktopCenter);
+  SetClosesOnEscape(true);
   Font().SetName("ＭＳ Ｐゴシック");
   Font().SetHeight(-12);
 

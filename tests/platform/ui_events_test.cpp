@@ -120,6 +120,38 @@ TEST_F(UiEvents, EscapeClicksTheCancelButton) {
   EXPECT_EQ(cancelClicks, 1);
 }
 
+// Without a Cancel button Esc does nothing, unless the form closes on Esc
+// (a form that only its close box ends, which no window manager may draw).
+TEST_F(UiEvents, EscapeClosesOnlyAFormThatAsksForItWhenItHasNoCancelButton) {
+  ui::Form dialog;
+  auto* edit = new ui::Edit(&dialog, "Edit1");
+  int closes = 0;
+  dialog.OnClose = [&] { ++closes; };
+  ui::TModalResult afterEscape = -1;
+  ui::testing::PushModalScript([&](ui::Form& shown) {
+    edit->SetFocus();
+    ui::testing::PressKey(shown, ui::vkEscape);
+    afterEscape = shown.ModalResult();
+  });
+  dialog.ShowModal();
+  EXPECT_EQ(afterEscape, ui::mrNone);
+
+  dialog.SetClosesOnEscape(true);
+  ui::testing::PushModalScript([&](ui::Form& shown) {
+    edit->SetFocus();
+    ui::testing::PressKey(shown, ui::vkEscape);
+    afterEscape = shown.ModalResult();
+  });
+  EXPECT_EQ(dialog.ShowModal(), ui::mrCancel);
+  EXPECT_EQ(afterEscape, ui::mrCancel);
+  EXPECT_FALSE(dialog.Visible());
+
+  dialog.Show();  // not modal: Esc closes it as the close box does
+  ui::testing::PressKey(dialog, ui::vkEscape);
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_GE(closes, 1);
+}
+
 TEST_F(UiEvents, OnShowRunsOnlyWhenHiddenFormIsShown) {
   ui::Form form;
   int shows = 0;

@@ -181,6 +181,22 @@ TEST_F(MenuActionsTest, TimerTicksWhileTheSetupWindowIsModal) {
   EXPECT_GT(ticksSeen, 0);
 }
 
+// The setup window has no Cancel button and, without a window manager, no
+// close box: Esc, wherever the focus is, gives the menu back.
+TEST_F(MenuActionsTest, EscapeClosesTheModalSetupWindow) {
+  WriteSettings("[button]\nkani=1\n[set]\nsyoki=C:\\Tools\n[set1]\nfk1=一\n");
+  TForm2& menu = ShowMenu();
+  ui::TModalResult afterEscape = ui::mrNone;
+  ui::testing::PushModalScript([&](ui::Form& form) {
+    Form3->Edit1->SetFocus();
+    ui::testing::PressKey(form, ui::vkEscape);
+    afterEscape = form.ModalResult();
+  });
+  menu.BitBtn18->Click();
+  EXPECT_EQ(afterEscape, ui::mrCancel);
+  EXPECT_FALSE(Form3->Visible());
+}
+
 TEST_F(MenuActionsTest, BrowseButtonOpensTheDriveRoot) {
   TForm2& menu = ShowMenu();
   menu.BitBtn19->Click();
