@@ -22,7 +22,7 @@ constexpr std::size_t kTargetFormBytes = 6;
 bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
 
 void Note(OutsideFiles* outside, std::string_view label, std::string_view path) {
-  if (outside) outside->push_back(std::string(label) + ": " + std::string(path));
+  if (outside) outside->push_back(std::string(label) + ": " + files::ShownPath(path));
 }
 
 }  // namespace

@@ -157,6 +157,7 @@ void TForm3::CreateItemButtons() {
 void TForm3::CreateDestinationControls() {
   Edit1 = new ui::Edit(this, "Edit1");
   Edit1->SetBounds(24, 352, 169, 20);
+  Edit1->SetHoldsPath(true);
   Edit1->SetTabOrder(kItems + 1);
   Edit1->OnChange = [this] { Edit1Change(); };
 

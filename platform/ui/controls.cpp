@@ -20,6 +20,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/bounds.h"
 #include "platform/ui/form.h"
@@ -309,10 +310,27 @@ Edit::Edit(Control* parent, std::string name) : Control(parent, std::move(name),
   SetColor(clWindow);
 }
 
-std::string Edit::Text() const { return S(detail::LineHostOf(d_.get())->Text()); }
+std::string Edit::Text() const {
+  std::string shown = S(detail::LineHostOf(d_.get())->Text());
+  if (!holdsPath_) return shown;
+  if (shown == shownPath_) return givenPath_;
+  return platform::files::DriveForm(shown).value_or(shown);
+}
 
 void Edit::SetText(const std::string& text) {
-  if (detail::LineHostOf(d_.get())->SetText(Q(text)) && OnChange) OnChange();
+  std::string shown = text;
+  if (holdsPath_) {
+    shown = platform::files::ShownPath(text);
+    givenPath_ = text;
+    shownPath_ = shown;
+  }
+  if (detail::LineHostOf(d_.get())->SetText(Q(shown)) && OnChange) OnChange();
+}
+
+void Edit::SetHoldsPath(bool holdsPath) {
+  const std::string text = Text();
+  holdsPath_ = holdsPath;
+  SetText(text);
 }
 
 void Edit::SetMaxLength(int bytes) {

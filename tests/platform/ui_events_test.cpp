@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/qt_internal.h"
+#include "tests/platform/temp_drives.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -325,6 +326,43 @@ TEST_F(UiEdit, TypingRefusesWhatCp932CannotHoldAndCountsBytes) {
   edit->SetMaxLength(5);
   ui::testing::TypeText(*edit, "表表x表");  // 2 + 2 + 1 bytes, then full
   EXPECT_EQ(edit->Text(), "表表x");
+}
+
+// A box that holds a path shows it as a Linux user reads it and gives the
+// program the drive form: exactly what it was given while untouched, the
+// drive form of a Linux path typed into it, anything else as typed.
+TEST_F(UiEdit, APathBoxShowsTheLinuxFormAndGivesTheDriveForm) {
+  tobrin_test::TempDrives drives;  // C: home, D: disc
+  ui::Form form;
+  auto* box = new ui::Edit(&form, "Edit1");
+  box->SetHoldsPath(true);
+  std::vector<std::string> seen;
+  box->OnChange = [&] { seen.push_back(box->Text()); };
+  form.Show();
+
+  box->SetText("d:\\Menu\\説明書.txt");
+  EXPECT_EQ(ui::testing::ShownText(*box), drives.Disc() + "/Menu/説明書.txt");
+  EXPECT_EQ(box->Text(), "d:\\Menu\\説明書.txt");
+  EXPECT_EQ(seen, std::vector<std::string>{"d:\\Menu\\説明書.txt"});
+  for (const char* kept : {"hello.sh", "pics\\b.jpg", "#aend D:\\x.exe", "%s%Tools", "Q:\\x"}) {
+    box->SetText(kept);
+    EXPECT_EQ(ui::testing::ShownText(*box), kept);
+    EXPECT_EQ(box->Text(), kept);
+  }
+
+  box->SetText("");
+  box->SetFocus();
+  ui::testing::TypeText(*box, drives.Disc() + "/setup/tools.zip");
+  EXPECT_EQ(box->Text(), "D:\\setup\\tools.zip");
+  EXPECT_EQ(seen.back(), "D:\\setup\\tools.zip");
+  box->SetText("");
+  ui::testing::TypeText(*box, "data/x");  // relative: the disc's own name
+  EXPECT_EQ(box->Text(), "data/x");
+
+  box->SetText("C:\\Tools");
+  box->SetHoldsPath(false);  // a plain box shows and gives what it holds
+  EXPECT_EQ(ui::testing::ShownText(*box), "C:\\Tools");
+  EXPECT_EQ(box->Text(), "C:\\Tools");
 }
 
 TEST_F(UiEdit, SetTextRunsOnChangeOnlyOnAChange) {

@@ -60,6 +60,8 @@ TEST_F(MenuActionsTest, RunTargetInterpretsEveryForm) {
       {"data", {}, false, "data"},
       {"#aend missing.exe", {}, true, "missing.exe"},
       {"E:\\setup.exe", {}, false, "E:\\setup.exe"},  // a drive that is not mapped
+      // A file on the disc's drive is named as a Linux user finds it.
+      {"D:\\説明書.txt", {}, false, Posix("説明書.txt")},
   };
   TForm2& menu = ShowMenu();
   for (const TargetCase& c : cases) {
