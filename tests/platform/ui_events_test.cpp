@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/late_host_internal.h"
 #include "platform/ui/qt_internal.h"
 #include "tests/platform/temp_drives.h"
 #include "ui_test_support.h"
@@ -363,6 +364,23 @@ TEST_F(UiEdit, APathBoxShowsTheLinuxFormAndGivesTheDriveForm) {
   box->SetHoldsPath(false);  // a plain box shows and gives what it holds
   EXPECT_EQ(ui::testing::ShownText(*box), "C:\\Tools");
   EXPECT_EQ(box->Text(), "C:\\Tools");
+}
+
+// A text longer than its box shows from its start, as on Windows, whether
+// the box was made before or after the text was set.
+TEST_F(UiEdit, ALongTextShowsFromItsStart) {
+  ui::Form form;
+  auto* early = new ui::Edit(&form, "Edit1");
+  early->SetBounds(8, 8, 60, 21);
+  early->SetText("画像をコピー（２ページ目）");
+  auto* shown = new ui::Edit(&form, "Edit2");
+  shown->SetBounds(8, 40, 60, 21);
+  form.Show();
+  shown->SetText("ツールを展開（ZIP）");
+  for (ui::Edit* box : {early, shown}) {
+    const QLineEdit* line = ui::detail::LineHostOf(box->Impl())->Line();
+    EXPECT_EQ(line->cursorPosition(), 0) << box->Name();
+  }
 }
 
 TEST_F(UiEdit, SetTextRunsOnChangeOnlyOnAChange) {
