@@ -467,6 +467,7 @@ struct RadioGroupWidget : TitledGroupWidget {
     if (count == 0) return;
     const int perColumn = (count + columns - 1) / columns;
     const int textHeight = QFontMetrics(font()).height();
+    GrowToHoldRows(perColumn, textHeight);
     const int spare = std::max(0, height() - textHeight - 5);
     const int buttonHeight = std::max(1, spare / perColumn);
     const int topMargin = textHeight + 1 + (spare % perColumn) / 2;
@@ -482,6 +483,15 @@ struct RadioGroupWidget : TitledGroupWidget {
   }
 
  private:
+  // Rows as high as their items need: where the font here is taller than
+  // the one the designer measured, the group grows below.
+  void GrowToHoldRows(int perColumn, int textHeight) {
+    int itemHeight = 0;
+    for (const QRadioButton* b : buttons) itemHeight = std::max(itemHeight, b->sizeHint().height());
+    const int needed = textHeight + 5 + itemHeight * perColumn;
+    if (height() < needed) resize(width(), bounds::Extent(needed));
+  }
+
   // Equal columns, unless an item would run into the next column (a
   // Japanese font here is wider than the one the designer measured): then
   // each column takes its widest item and an equal share of the rest.

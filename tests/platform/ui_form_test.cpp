@@ -98,6 +98,31 @@ TEST_F(UiForm, RadioGroupItemsNeverRunIntoTheNextColumn) {
   EXPECT_EQ(colours, (std::set<int>{(201 - 10) / 3}));
 }
 
+// Two rows of items in a group 49 pixels high, as the page editor's colour
+// groups are: each item gets the height its text and mark need, the group
+// growing below where the font here is taller than the designer's.
+TEST_F(UiForm, RadioGroupRowsGetTheHeightTheirItemsNeed) {
+  ui::Form form;
+  form.Font().SetName("ＭＳ Ｐゴシック");
+  form.Font().SetHeight(-12);
+  auto* group = new ui::RadioGroup(&form, "RadioGroup1");
+  group->SetBounds(8, 8, 201, 49);
+  group->SetCaption("初期文字色");
+  group->SetColumns(3);
+  group->SetItems({"黒", "赤", "青", "黄", "緑", "灰"});
+  form.Show();
+  const QWidget* box = group->Impl()->widget;
+  std::vector<QRect> rows;
+  for (const QRadioButton* b : box->findChildren<QRadioButton*>()) {
+    EXPECT_GE(b->height(), b->sizeHint().height()) << b->text().toStdString() << " is squeezed";
+    EXPECT_LE(b->geometry().bottom(), box->height())
+        << b->text().toStdString() << " leaves the group";
+    rows.push_back(b->geometry());
+  }
+  EXPECT_EQ(group->Top(), 8);
+  EXPECT_EQ(group->Height(), box->height());
+}
+
 TEST_F(UiForm, FontsInPointsAndStyleBits) {
   ui::TFont font;
   font.SetSize(9);
