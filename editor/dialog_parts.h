@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/ui.h"
 
@@ -40,7 +41,8 @@ inline int IntegerOf(const ui::SpinEdit& box, ui::Form& dialog) {
 inline bool AcceptChosenPath(const std::string& path) {
   if (platform::text::IsCp932Encodable(path)) return true;
   ui::ShowMessage(
-      "このパスには設定ファイルに保存できない文字が含まれているため、指定できません。\r\n" + path);
+      "このパスには設定ファイルに保存できない文字が含まれているため、指定できません。\r\n" +
+      platform::files::ShownPath(path));
   return false;
 }
 

@@ -20,7 +20,7 @@ using settings::kSourceMaxBytes;
 constexpr std::size_t kTargetFormBytes = 6;
 
 void Note(OutsideFiles* outside, std::string_view label, std::string_view path) {
-  if (outside) outside->push_back(std::string(label) + ": " + std::string(path));
+  if (outside) outside->push_back(std::string(label) + ": " + files::ShownPath(path));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 
 int main() {
+  ui::SetProgramName("tobrinedit");  // the desktop entry's StartupWMClass
   ui::Application& application = ui::App();
   application.Initialize();
   // A file-size limit fails the write that meets it, which the program

@@ -5,6 +5,7 @@
 #include "editor/forms.h"
 #include "menuview/MenuColors.h"
 #include "menuview/TargetForms.h"
+#include "platform/files/files.h"
 #include "settings/DiscPaths.h"
 
 namespace tobrinedit {
@@ -12,6 +13,8 @@ namespace tobrinedit {
 TForm13* Form13 = nullptr;
 
 namespace {
+
+namespace files = platform::files;
 
 constexpr const char* kCrLf = "\r\n";
 
@@ -29,15 +32,17 @@ std::string EditorPicturePath(const std::string& path) {
 std::string RunReport(const std::string& givenTarget) {
   const std::string target = DiscTarget(givenTarget, DiscFolder(), {}, nullptr);
   if (menuview::IsFolderAutorunTarget(target)) {
-    return menuview::TargetArgument(target) + "のautorun.infで指定されたファイルが実行されます。";
+    return files::ShownPath(menuview::TargetArgument(target)) +
+           "のautorun.infで指定されたファイルが実行されます。";
   }
   if (menuview::IsRunAndCloseTarget(target)) {
-    return menuview::TargetArgument(target) + "を実行後、メニューが終了されます。";
+    return files::ShownPath(menuview::TargetArgument(target)) +
+           "を実行後、メニューが終了されます。";
   }
   if (target.empty()) {
     return std::string("なにも実行されません。") + kCrLf + "実行するファイル名を指定してください。";
   }
-  return target + "が実行されます。";
+  return files::ShownPath(target) + "が実行されます。";
 }
 
 std::string CopyReport(const std::string& givenText) {
@@ -45,7 +50,7 @@ std::string CopyReport(const std::string& givenText) {
   if (text.empty()) {
     return std::string("何もコピーされません。") + kCrLf + "実行するファイル名に入力してください。";
   }
-  return text + "がコピーされます。";
+  return files::ShownPath(text) + "がコピーされます。";
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ void TForm15::CreateItemButtons() {
 
 void TForm15::CreateDestinationControls() {
   Edit1 = AddEdit(this, "Edit1", 24, 352, 169);
+  Edit1->SetHoldsPath(true);
   Edit1->SetTabOrder(kItems + 1);
   BitBtn16 = new ui::BitBtn(this, "BitBtn16");
   BitBtn16->SetBounds(192, 352, 75, 25);

@@ -73,6 +73,7 @@ void TForm2::CreateRows() {
     RowLabels[r] = AddLabel(this, Numbered("Label", RowLabelNumber(r)), 8, top + 4, kRowNumbers[r]);
     CaptionEdits[r] = AddEdit(this, Numbered("Edit", 2 * r - 1), 32, top, 209);
     TargetEdits[r] = AddEdit(this, Numbered("Edit", 2 * r), 256, top, 169);
+    TargetEdits[r]->SetHoldsPath(true);
     BrowseButtons[r] =
         AddButton(this, Numbered("Button", BrowseButtonNumber(r)), 432, top, 49, "参照");
     MessageButtons[r] = AddButton(this, Numbered("Button", MessageButtonNumber(r)), 496, top, 113,
@@ -88,12 +89,14 @@ void TForm2::CreateRows() {
 void TForm2::CreateBackgroundControls() {
   Label20 = AddLabel(this, "Label20", 8, 448, "背景画像ファイル名");
   Edit35 = AddEdit(this, "Edit35", 128, 440, 209);
+  Edit35->SetHoldsPath(true);
   BitBtn1 = new ui::BitBtn(this, "BitBtn1");
   BitBtn1->SetBounds(344, 440, 49, 25);
   BitBtn1->SetCaption("参照");
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
   Label22 = AddLabel(this, "Label22", 8, 472, "２ページ目の背景画像");
   Edit36 = AddEdit(this, "Edit36", 128, 472, 209);
+  Edit36->SetHoldsPath(true);
   Button55 = AddButton(this, "Button55", 344, 472, 49, "参照");
   Button55->OnClick = [this] { Button55Click(); };
   RadioGroup4 = AddRadioGroup(

@@ -78,6 +78,7 @@ void TForm6::CreateRow(int row) {
   NameEdits[row]->SetBounds(kNameLeft, top, kNameWidth, kRowHeight);
   SourceEdits[row] = new ui::Edit(this, Numbered("Edit", 2 * row));
   SourceEdits[row]->SetBounds(kSourceLeft, top, kSourceWidth, kRowHeight);
+  SourceEdits[row]->SetHoldsPath(true);
 
   BrowseButtons[row] = new ui::Button(this, Numbered("Button", 2 * row - 1));
   BrowseButtons[row]->SetBounds(kBrowseLeft, top, kBrowseWidth, kRowHeight);
@@ -115,6 +116,7 @@ void TForm6::CreateBottom() {
   Label17->SetCaption("ファイルコピー先(初期表示)");
   Edit29 = new ui::Edit(this, "Edit29");
   Edit29->SetBounds(kNameLeft, bottom + 26, kSourceLeft + kSourceWidth - kNameLeft, kRowHeight);
+  Edit29->SetHoldsPath(true);
   Label18 = new ui::Label(this, "Label18");
   Label18->SetBounds(kNameLeft, bottom + 54, 0, 0);
 

@@ -40,6 +40,7 @@ TForm8::TForm8() : Form("Form8") {
   Label2->SetCaption("ファイルを実行の場合、実行するファイル");
   Edit1 = new ui::Edit(this, "Edit1");
   Edit1->SetBounds(8, 188, 201, 21);
+  Edit1->SetHoldsPath(true);
   Button2 = new ui::Button(this, "Button2");
   Button2->SetBounds(216, 188, 49, 21);
   Button2->SetCaption("参照");

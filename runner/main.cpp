@@ -8,6 +8,7 @@
 
 int main() {
   using namespace tobrinplay;
+  ui::SetProgramName("tobrinplay");
   ui::App().Initialize();
   // A file-size limit fails the write that meets it, which the program
   // reports, instead of killing the program mid-way.

@@ -152,8 +152,8 @@ void TForm2::OpenWithShell(const std::string& text) {
 
 void TForm2::ReportOpenFailure(const std::string& text) {
   const std::string why = platform::shell::LastOpenFoundNoOpener() ? kNoOpenerInstalled : "";
-  ui::MessageBox(text + kCannotOpen + why, ui::App().Title(), ui::MsgButtons::Ok,
-                 ui::MsgIcon::Stop);
+  ui::MessageBox(platform::files::ShownPath(text) + kCannotOpen + why, ui::App().Title(),
+                 ui::MsgButtons::Ok, ui::MsgIcon::Stop);
 }
 
 void TForm2::RunTarget(const std::string& target) {
@@ -235,7 +235,7 @@ void TForm2::CopyToChosenFolder(const std::string& source) {
   operation.flags = platform::shell::FOF_ALLOWUNDO;
   const int result = platform::shell::SHFileOperation(operation);
   if (result == 0 && !operation.anyOperationsAborted)
-    ui::ShowMessage(source + "をコピーしました。");
+    ui::ShowMessage(platform::files::ShownPath(source) + "をコピーしました。");
 }
 
 std::string TForm2::ChooseFolder() { return ui::BrowseForFolder("フォルダを選択してください"); }

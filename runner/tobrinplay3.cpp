@@ -152,6 +152,7 @@ TForm3::TForm3() : Form("Form3") {
   SetClientWidth(522);
   SetClientHeight(410);
   SetPosition(ui::poDesktopCenter);
+  SetClosesOnEscape(true);
   Font().SetName("ＭＳ Ｐゴシック");
   Font().SetHeight(-12);
 
@@ -198,6 +199,7 @@ void TForm3::CreateItemButtons() {
 void TForm3::CreateDestinationControls() {
   Edit1 = new ui::Edit(this, "Edit1");
   Edit1->SetBounds(24, 352, 169, 20);
+  Edit1->SetHoldsPath(true);
   Edit1->SetTabOrder(kItems + 1);
   Edit1->OnChange = [this] { Edit1Change(); };
 

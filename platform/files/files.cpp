@@ -383,6 +383,16 @@ std::optional<std::string> DriveForm(std::string_view path) {
   return windows;
 }
 
+std::string ShownPath(std::string_view path) {
+  const bool driveForm = path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]);
+  const std::string root = driveForm ? DriveRoot(path[0]) : std::string();
+  if (root.empty()) return std::string(path);
+  std::string posix = (root == "/" ? std::string() : root) + SlashesOnly(path.substr(2));
+  const std::string home = StripTrailingSlashes(HomeFolder());
+  if (home != "/" && IsAtOrUnder(posix, home)) posix = "~" + posix.substr(home.size());
+  return posix;
+}
+
 std::optional<std::string> PathBelowFolder(std::string_view path, std::string_view folder) {
   const std::string inner = AbsolutePosix(path);
   std::string outer = AbsolutePosix(folder);

@@ -53,6 +53,12 @@ bool IsPosixForm(std::string_view path);
 // separator like "/"; nullopt when no drive holds it. Any other path is
 // returned unchanged.
 std::optional<std::string> DriveForm(std::string_view path);
+// The form a person reads and types: a drive-form path on a mapped drive
+// as the POSIX path it names ("E:\a.txt" -> "/media/cd/a.txt"), the home
+// folder written "~" ("C:\Tools" -> "~/Tools"). Every other text (a name
+// relative to the disc, a POSIX path, an unmapped drive, a URL) is
+// returned unchanged. DriveForm takes it back.
+std::string ShownPath(std::string_view path);
 // The path of `path` below `folder` ("pics\bg.bmp"), both absolute (drive
 // or POSIX form) and compared after mapping; a final separator of `path`
 // is kept as "\". nullopt when `path` is relative, is the folder itself or

@@ -452,7 +452,7 @@ std::optional<std::int32_t> ParseProfileInteger(std::string_view text) {
 }
 
 IniWriteError::IniWriteError(const std::string& path)
-    : std::runtime_error(path + " に書き込めません") {}
+    : std::runtime_error(platform::files::ShownPath(path) + " に書き込めません") {}
 
 struct IniFile::Impl {
   std::string windowsPath;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/files/files.h"
 #include "platform/shell/copy_dialogs.h"
 #include "platform/shell/copy_engine.h"
 
@@ -48,9 +49,9 @@ class DialogObserver : public CopyObserver {
 
   void ShowError(int code, const std::string& windowsPath) override {
     if (!showErrors_) return;
-    std::string text = windowsPath.empty()
-                           ? ErrorReason(code)
-                           : windowsPath + " をコピーできません: " + ErrorReason(code);
+    std::string text = windowsPath.empty() ? ErrorReason(code)
+                                           : platform::files::ShownPath(windowsPath) +
+                                                 " をコピーできません: " + ErrorReason(code);
     ShowCopyError(text);
   }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
 #include <algorithm>
@@ -44,15 +45,24 @@ void QuitAllLoops() {
 
 namespace {
 
+constexpr std::size_t kProgramNameBytes = 64;
+
+// argv[0] of the Qt application: the window class's instance part, and
+// the class itself until the program names itself.
+char* ProgramNameBuffer() {
+  static char name[kProgramNameBytes] = "tobrin";
+  return name;
+}
+
 void CreateQtApplication() {
   if (QCoreApplication::instance()) return;
   // Qt 6.4's ffmpeg backend crashes without an audio device.
   setenv("QT_MEDIA_BACKEND", "gstreamer", 0);
   static int argc = 1;
-  static char name[] = "tobrin";
-  static char* argv[] = {name, nullptr};
+  static char* argv[] = {ProgramNameBuffer(), nullptr};
   detail::AddPluginFolderBesideProgram();
   new QApplication(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/tobrin/tobrinedit.png")));
   detail::InstallJapaneseTranslations();
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QFont font(detail::MapFontFamilies(""));
@@ -62,6 +72,16 @@ void CreateQtApplication() {
 }
 
 }  // namespace
+
+void SetProgramName(const std::string& name) {
+  if (!QCoreApplication::instance()) {
+    const std::size_t length = std::min(name.size(), kProgramNameBytes - 1);
+    std::copy_n(name.data(), length, ProgramNameBuffer());
+    ProgramNameBuffer()[length] = '\0';
+  }
+  QCoreApplication::setApplicationName(QString::fromStdString(name));
+  QGuiApplication::setDesktopFileName(QString::fromStdString(name));
+}
 
 Application::Application() {
   CreateQtApplication();

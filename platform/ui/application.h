@@ -59,6 +59,11 @@ void ResetApplicationForTests();
 
 inline Application& App() { return Application::Instance(); }
 
+// The program's name, given before the application is first used: its
+// windows' class (a desktop entry's StartupWMClass) and the name the
+// desktop knows it by. Every window carries the program's icon.
+void SetProgramName(const std::string& name);
+
 // The message of the error box for an exception message ("." rule).
 std::string ErrorBoxText(const std::string& message);
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/files/files.h"
 #include "platform/text/text.h"
 #include "platform/ui/bounds.h"
 #include "platform/ui/form.h"
@@ -309,10 +310,27 @@ Edit::Edit(Control* parent, std::string name) : Control(parent, std::move(name),
   SetColor(clWindow);
 }
 
-std::string Edit::Text() const { return S(detail::LineHostOf(d_.get())->Text()); }
+std::string Edit::Text() const {
+  std::string shown = S(detail::LineHostOf(d_.get())->Text());
+  if (!holdsPath_) return shown;
+  if (shown == shownPath_) return givenPath_;
+  return platform::files::DriveForm(shown).value_or(shown);
+}
 
 void Edit::SetText(const std::string& text) {
-  if (detail::LineHostOf(d_.get())->SetText(Q(text)) && OnChange) OnChange();
+  std::string shown = text;
+  if (holdsPath_) {
+    shown = platform::files::ShownPath(text);
+    givenPath_ = text;
+    shownPath_ = shown;
+  }
+  if (detail::LineHostOf(d_.get())->SetText(Q(shown)) && OnChange) OnChange();
+}
+
+void Edit::SetHoldsPath(bool holdsPath) {
+  const std::string text = Text();
+  holdsPath_ = holdsPath;
+  SetText(text);
 }
 
 void Edit::SetMaxLength(int bytes) {
@@ -449,6 +467,7 @@ struct RadioGroupWidget : TitledGroupWidget {
     if (count == 0) return;
     const int perColumn = (count + columns - 1) / columns;
     const int textHeight = QFontMetrics(font()).height();
+    GrowToHoldRows(perColumn, textHeight);
     const int spare = std::max(0, height() - textHeight - 5);
     const int buttonHeight = std::max(1, spare / perColumn);
     const int topMargin = textHeight + 1 + (spare % perColumn) / 2;
@@ -464,6 +483,15 @@ struct RadioGroupWidget : TitledGroupWidget {
   }
 
  private:
+  // Rows as high as their items need: where the font here is taller than
+  // the one the designer measured, the group grows below.
+  void GrowToHoldRows(int perColumn, int textHeight) {
+    int itemHeight = 0;
+    for (const QRadioButton* b : buttons) itemHeight = std::max(itemHeight, b->sizeHint().height());
+    const int needed = textHeight + 5 + itemHeight * perColumn;
+    if (height() < needed) resize(width(), bounds::Extent(needed));
+  }
+
   // Equal columns, unless an item would run into the next column (a
   // Japanese font here is wider than the one the designer measured): then
   // each column takes its widest item and an equal share of the rest.

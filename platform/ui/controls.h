@@ -101,11 +101,16 @@ class BitBtn : public Button {
 // Edit box. Characters that CP932 cannot hold are refused as they are
 // typed. MaxLength counts CP932 bytes (0: no limit), as an ANSI edit does.
 // OnChange runs on every change of Text, also one made by the program.
+// A box that holds a path shows it in the form a person reads (the POSIX
+// path, see files::ShownPath) and gives the program the drive form: the
+// text it was given while the shown text is untouched, else the drive form
+// of what was typed.
 class Edit : public Control {
  public:
   Edit(Control* parent, std::string name);
   std::string Text() const;
   void SetText(const std::string& text);
+  void SetHoldsPath(bool holdsPath);
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int bytes);
   bool ReadOnly() const;
@@ -115,6 +120,9 @@ class Edit : public Control {
 
  private:
   int maxLength_ = 0;
+  bool holdsPath_ = false;
+  std::string givenPath_;  // what SetText gave a path box, and its shown form
+  std::string shownPath_;
 };
 
 // Multi-line edit box; Text joins the lines with CR LF.

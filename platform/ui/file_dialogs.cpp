@@ -76,7 +76,7 @@ class CodePageFileDialog : public QFileDialog {
       for (const QString& file : selectedFiles()) {
         const std::string path = platform::files::ToWindows(detail::S(file));
         if (platform::text::IsCp932Encodable(path)) continue;
-        MessageBox(path +
+        MessageBox(platform::files::ShownPath(path) +
                        "\r\nこのファイル名には使えない文字が含まれています。別のファイルを選んでく"
                        "ださい。",
                    App().Title(), MsgButtons::Ok, MsgIcon::Warning);

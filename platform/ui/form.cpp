@@ -99,7 +99,7 @@ class FormWidget : public detail::Hooked<QWidget> {
   void keyPressEvent(QKeyEvent* e) override {
     if (e->key() == Qt::Key_Escape) {
       e->accept();
-      detail::Guard([this] { form_->ClickCancelButton(); });
+      detail::Guard([this] { form_->PressEscape(); });
       return;
     }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -534,6 +534,14 @@ Button* FindButton(const Form& form, bool cancel) {
 
 void Form::ClickCancelButton() {
   if (Button* button = FindButton(*this, true)) button->Click();
+}
+
+void Form::PressEscape() {
+  if (Button* button = FindButton(*this, true)) {
+    button->Click();
+  } else if (closesOnEscape_) {
+    Close();
+  }
 }
 
 void Form::ClickDefaultButton() {

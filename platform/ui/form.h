@@ -71,6 +71,9 @@ class Form : public Control {
   // non-zero (or mrCancel when the form is hidden otherwise).
   TModalResult ShowModal();
   bool IsModal() const { return modal_; }
+  // Esc closes a form that has no Cancel button, as its close box does:
+  // without a window manager there is no close box.
+  void SetClosesOnEscape(bool closes) { closesOnEscape_ = closes; }
   TModalResult ModalResult() const { return modalResult_; }
   void SetModalResult(TModalResult result);
 
@@ -92,6 +95,7 @@ class Form : public Control {
 
   // Internal.
   void ClickCancelButton();
+  void PressEscape();
   void ClickDefaultButton();
   void HandleCloseBox();
   void WindowStateChanged();
@@ -120,6 +124,7 @@ class Form : public Control {
     int left = 0, top = 0, width = 0, height = 0;
   } normal_;
   bool modal_ = false;
+  bool closesOnEscape_ = false;
   TModalResult modalResult_ = mrNone;
   std::vector<Component*> components_;
   bool destroying_ = false;

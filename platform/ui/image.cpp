@@ -217,7 +217,8 @@ void Image::LoadFromFile(const std::string& windowsPath) {
   std::optional<PictureSource> source;
   if (version) source = PictureSource{posix, *version, ShownAtMost()};
   if (!source || source != w->source)
-    w->Replace(detail::ReadPicture(posix, windowsPath, ShownAtMost()), source);
+    w->Replace(detail::ReadPicture(posix, platform::files::ShownPath(windowsPath), ShownAtMost()),
+               source);
   FitToPicture();
   d_->widget->update();
 }

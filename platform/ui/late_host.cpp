@@ -73,11 +73,25 @@ void LateHost::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
 }
 
+namespace {
+
+// A text the program puts into a box that is too narrow for it shows from
+// its start, as a Windows edit box does: a long name or path is read from
+// its beginning. A box the user is typing in keeps the caret where it is.
+void ShowTheStart(QLineEdit* line) {
+  if (line->hasFocus()) return;
+  const int room = line->contentsRect().width() - 2 * line->textMargins().left() - 4;
+  if (line->fontMetrics().horizontalAdvance(line->text()) > room) line->setCursorPosition(0);
+}
+
+}  // namespace
+
 void LineHost::Made(QWidget* inner) {
   auto* line = static_cast<QLineEdit*>(inner);
   {
     QSignalBlocker block(line);
     line->setText(text_);
+    ShowTheStart(line);
   }
   line->setReadOnly(readOnly_);
   text_.clear();
@@ -94,6 +108,7 @@ bool LineHost::SetText(const QString& text) {
   }
   QSignalBlocker block(line);
   line->setText(text);
+  ShowTheStart(line);
   return true;
 }
 

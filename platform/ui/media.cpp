@@ -102,7 +102,7 @@ void MediaPlayer::Open() {
   Close();
   if (FileName.empty()) throw std::runtime_error("ファイル名が指定されていません");
   if (!platform::files::FileExists(FileName))
-    throw std::runtime_error(FileName + " が見つかりません");
+    throw std::runtime_error(platform::files::ShownPath(FileName) + " が見つかりません");
   std::unique_ptr<detail::MediaBackend> backend(MediaBackendFactory()());
   if (!backend) throw std::runtime_error(FileName + " を再生できません (GStreamer がありません)");
   const std::string posix = platform::files::ToPosix(FileName);
@@ -110,7 +110,7 @@ void MediaPlayer::Open() {
   QString reason;
   // A bare name is looked for from the current folder.
   if (!backend->Open(QFileInfo(detail::Q(posix)).absoluteFilePath(), host, reason))
-    throw std::runtime_error(FileName + " を開けません" +
+    throw std::runtime_error(platform::files::ShownPath(FileName) + " を開けません" +
                              (reason.isEmpty() ? "" : " (" + detail::S(reason) + ")"));
   m_->backend = std::move(backend);
 }

@@ -62,7 +62,8 @@ class PicturePreview : public QFrame {
     }
     const std::string posix = detail::S(posixPath);
     try {
-      const QImage image = detail::LoadPicture(posix, platform::files::ToWindows(posix));
+      const QImage image =
+          detail::LoadPicture(posix, platform::files::ShownPath(platform::files::ToWindows(posix)));
       sizeText_->setText(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height()));
       const bool larger = image.width() > kPreviewSide || image.height() > kPreviewSide;
       const QImage shown = larger ? image.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio,

@@ -225,6 +225,10 @@ void TypeText(Control& control, const std::string& utf8) {
   }
 }
 
+std::string ShownText(const Edit& edit) {
+  return detail::S(detail::LineHostOf(edit.Impl())->Text());
+}
+
 void ClickCloseBox(Form& form) { form.Impl()->widget->close(); }
 
 void ActivateForm(Form& form) {

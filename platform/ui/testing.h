@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
 
@@ -75,6 +76,8 @@ void ClickControl(Control& control, TMouseButton button = mbLeft);
 void PressKey(Form& form, int virtualKey);
 // Text typed into an edit box, character by character.
 void TypeText(Control& control, const std::string& utf8);
+// The text an edit box shows, as a person reads it.
+std::string ShownText(const Edit& edit);
 // The user clicks the form's close box.
 void ClickCloseBox(Form& form);
 // Runs the event loop for about ms milliseconds.

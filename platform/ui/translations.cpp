@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QSplitter>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 #include <cstring>
@@ -70,26 +71,40 @@ class JapaneseDetails : public QIdentityProxyModel {
   static constexpr int kDateColumn = 3;
 };
 
+void ResizeDetailColumns(QTreeView* details) {
+  for (int column = 1; column < details->header()->count(); ++column)
+    details->resizeColumnToContents(column);
+}
+
 // The detail columns are as wide as Qt's English texts need: each loaded
 // folder widens them to its Japanese sizes, types and dates (the author
-// may still drag them narrower).
+// may still drag them narrower). A view measures only the rows it shows:
+// the fit waits for them, and is made again once the dialog is on screen.
 void FitDetailColumns(QFileDialog* dialog) {
   auto* files = dialog->findChild<QFileSystemModel*>();
   auto* details = dialog->findChild<QTreeView*>();
   if (!files || !details) return;
-  QObject::connect(files, &QFileSystemModel::directoryLoaded, details, [details] {
-    for (int column = 1; column < details->header()->count(); ++column)
-      details->resizeColumnToContents(column);
-  });
+  const auto fit = [details] { ResizeDetailColumns(details); };
+  QObject::connect(files, &QFileSystemModel::directoryLoaded, details, fit, Qt::QueuedConnection);
+  // A folder read while another was shown (the name box's completion
+  // reads the folder typed) is loaded already when it is entered.
+  QObject::connect(files, &QFileSystemModel::rootPathChanged, details, fit, Qt::QueuedConnection);
 }
 
 // The places on the left ("コンピューター", the home folder) are shown
-// whole; the splitter has its sizes only once the dialog is shown.
+// whole; the splitter has its sizes only once the dialog is shown. The
+// detail columns are fitted again then.
 class SidebarFitter : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) Fit(static_cast<QWidget*>(watched));
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      Fit(dialog);
+      if (auto* details = dialog->findChild<QTreeView*>()) {
+        QTimer::singleShot(0, details, [details] { ResizeDetailColumns(details); });
+      }
+    }
     return false;
   }
 

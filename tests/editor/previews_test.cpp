@@ -3,6 +3,7 @@
 // dialogs' fields, what a click reports, and that nothing is run or copied.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -325,6 +326,23 @@ TEST_F(PreviewTest, HoverMessagesAndColours) {
 // The preview shows the destination as the runner would first show it and
 // each item of the shown page; a click tells what the runner would do for
 // that item and installs nothing.
+// The preview's destination reads as on Linux: "%s%" is the home folder.
+TEST_F(PreviewTest, SetupPreviewShowsTheDestinationInLinuxForm) {
+  const char* oldHome = getenv("HOME");
+  struct RestoreHome {
+    std::string value;
+    ~RestoreHome() { setenv("HOME", value.c_str(), 1); }
+  } restore{oldHome ? oldHome : "/"};
+  setenv("HOME", (drives_.Root() + "/home").c_str(), 1);
+  Form6->CopyDestination = "%s%AuditInstall";
+  Form6->SetupNames1[1] = "データ";
+  WithSetupPreview([] {
+    EXPECT_EQ(ui::testing::ShownText(*Form15->Edit1), "~/AuditInstall");
+    EXPECT_EQ(Form15->Edit1->Text(), "C:\\AuditInstall");
+  });
+  EXPECT_EQ(Form6->CopyDestination, "%s%AuditInstall");
+}
+
 TEST_F(PreviewTest, SetupPreviewTellsWhatEachItemWouldDo) {
   Form6->CopyDestination = "%s%Tools";
   Form6->SetupNames1[1] = "データ";

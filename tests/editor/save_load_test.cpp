@@ -248,9 +248,11 @@ TEST_F(EditorTest, PathsInsideTheSavedFolderAreStoredRelativeToIt) {
   EXPECT_EQ(Key("E:\\cd\\autorun.inf", "autorun", "icon"), "pics\\disc.ico");
   ASSERT_EQ(ShownBoxes().size(), 1u);
   const std::string& report = ShownBoxes()[0].text;
-  for (const char* line :
-       {"\r\nメニュー2ページ目のボタン4: D:\\elsewhere\\y.exe",
-        "\r\nメニュー2ページ目のボタン5: E:\\cd2\\z.exe", "\r\n2ページ目の背景: D:\\c.jpg"}) {
+  // The report names the files in their Linux form.
+  for (const std::string& line :
+       {"\r\nメニュー2ページ目のボタン4: " + drives_.Other() + "elsewhere/y.exe",
+        "\r\nメニュー2ページ目のボタン5: " + drives_.Disc() + "cd2/z.exe",
+        "\r\n2ページ目の背景: " + drives_.Other() + "c.jpg"}) {
     EXPECT_NE(report.find(line), std::string::npos) << line << " in " << report;
   }
   EXPECT_EQ(report.find("true"), std::string::npos) << report;
@@ -382,7 +384,7 @@ TEST_F(EditorTest, DriveRootPathHasNoDoubledBackslash) {
   PushMessageAnswer(ui::mrOk);
   ClickButton(Form1->BitBtn11);
   ASSERT_EQ(ShownBoxes().size(), 2u);
-  EXPECT_EQ(ShownBoxes()[1].text, "E:\\tobrinedit.dat に書き込めません.");
+  EXPECT_EQ(ShownBoxes()[1].text, drives_.Disc() + "tobrinedit.dat に書き込めません.");
 }
 
 // With no icon, "autorun.inf" loses only "icon"; everything else stays.
@@ -541,7 +543,7 @@ TEST_F(EditorTest, RefusedWriteShowsErrorAndLeavesAutorun) {
   PushMessageAnswer(ui::mrOk);
   ClickButton(Form1->BitBtn8);
   ASSERT_EQ(ShownBoxes().size(), 2u);
-  EXPECT_EQ(ShownBoxes()[1].text, std::string(kBesideEditor) + " に書き込めません.");
+  EXPECT_EQ(ShownBoxes()[1].text, drives_.EditorFolder() + "tobrinedit.dat に書き込めません.");
   EXPECT_EQ(ShownBoxes()[1].caption, "Tobrin EX");
   EXPECT_EQ(ShownBoxes()[1].icon, ui::MsgIcon::Stop);
   EXPECT_EQ(ScratchDrives::ReadFile(beside), "[name1]\r\n1=OnDisk\r\n");

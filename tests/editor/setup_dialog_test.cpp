@@ -2,6 +2,8 @@
 // drives them: through the main window's button and real clicks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "editor_fixture.h"
@@ -178,7 +180,7 @@ TEST_F(SetupDialogTest, BrowseFillsTheSourceOrLeavesIt) {
   EXPECT_EQ(ui::testing::ShownFolderPrompts(),
             std::vector<std::string>(3, "移動先のフォルダを選択してください"));
   ASSERT_EQ(ShownBoxes().size(), 1u);
-  EXPECT_NE(ShownBoxes()[0].text.find("E:\\😀"), std::string::npos);
+  EXPECT_NE(ShownBoxes()[0].text.find(drives_.Disc() + "😀"), std::string::npos);
   EXPECT_EQ(Form6->SetupSources1[2], "E:\\data\\アプリ.zip");
   EXPECT_TRUE(Form6->IsArchive1[2]);
   EXPECT_EQ(Form6->SetupSources1[3], "E:\\");
@@ -240,6 +242,61 @@ TEST_F(SetupDialogTest, ALinuxDestinationIsStoredInDriveForm) {
   EXPECT_EQ(Form6->CopyDestination, "C:\\install");
   ClickControl(*Form1->BitBtn8);
   EXPECT_EQ(Key("C:\\tobrin\\tobrinedit.dat", "set", "syoki"), "C:\\install");
+}
+
+// The road a Linux author takes: folders browsed and a destination typed in
+// Linux form are shown in Linux form and saved exactly as the drive forms
+// the same choices gave before.
+TEST_F(SetupDialogTest, LinuxPathsAreShownAndTypedAndSaveAsTheDriveFormsDid) {
+  const std::string home = drives_.Root() + "/home";
+  const char* oldHome = getenv("HOME");
+  struct RestoreHome {
+    std::string value;
+    ~RestoreHome() { setenv("HOME", value.c_str(), 1); }
+  } restore{oldHome ? oldHome : "/"};
+  setenv("HOME", home.c_str(), 1);
+  std::filesystem::create_directories(drives_.Disc() + "data");
+
+  const auto saveInto = [](const std::string& folder) {
+    PushFolderAnswer(folder);
+    ClickControl(*Form1->BitBtn11);
+  };
+  OpenSetup([this](TForm6& form) {
+    PushFolderAnswer("E:\\data");
+    ClickControl(*form.BrowseButtons[1]);
+    EXPECT_EQ(ui::testing::ShownText(*form.SourceEdits[1]), drives_.Disc() + "data");
+    ClickControl(*form.ArchiveBoxes[2]);
+    form.SourceEdits[2]->SetFocus();
+    ui::testing::TypeText(*form.SourceEdits[2], drives_.Disc() + "setup/tools.zip");
+    form.Edit29->SetText("");
+    form.Edit29->SetFocus();
+    ui::testing::TypeText(*form.Edit29, "~/AuditInstall");
+    ClickControl(*form.Button31);
+  });
+  EXPECT_EQ(Form6->SetupSources1[1], "E:\\data");
+  EXPECT_EQ(Form6->SetupSources1[2], "E:\\setup\\tools.zip");
+  EXPECT_EQ(Form6->CopyDestination, "C:\\AuditInstall");
+  OpenSetup([this](TForm6& form) {
+    EXPECT_EQ(ui::testing::ShownText(*form.Edit29), "~/AuditInstall");
+    EXPECT_EQ(ui::testing::ShownText(*form.SourceEdits[2]), drives_.Disc() + "setup/tools.zip");
+    ClickControl(*form.Button31);
+  });
+  saveInto("E:\\");
+  const std::string linuxRoad = ScratchDrives::ReadFile(drives_.Disc() + "tobrinedit.dat");
+
+  OpenSetup([](TForm6& form) {  // the same choices in drive form
+    form.SourceEdits[1]->SetText("E:\\data");
+    form.SourceEdits[2]->SetText("E:\\setup\\tools.zip");
+    form.Edit29->SetText("C:\\AuditInstall");
+    ClickControl(*form.Button31);
+  });
+  std::filesystem::remove(drives_.Disc() + "tobrinedit.dat");
+  std::filesystem::remove(drives_.Disc() + "autorun.inf");
+  saveInto("E:\\");
+  EXPECT_EQ(ScratchDrives::ReadFile(drives_.Disc() + "tobrinedit.dat"), linuxRoad);
+  EXPECT_EQ(Key("E:\\tobrinedit.dat", "set", "syoki"), "C:\\AuditInstall");
+  EXPECT_EQ(Key("E:\\tobrinedit.dat", "set1", "ff1"), "data\\");
+  EXPECT_EQ(Key("E:\\tobrinedit.dat", "set1", "ff2"), "setup\\tools.zip");
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(EditorTest, OpeningSecondsAndFileNames) {
   Form1->BitBtn8->Click();
   EXPECT_EQ(Key("C:\\tobrin\\tobrinedit.dat", "opening", "time"), "30");
   EXPECT_EQ(Key("C:\\tobrin\\tobrinedit.dat", "opening", "music"), "曲.mid");
-  EXPECT_NE(ShownBoxes().back().text.find("オープニングの音楽: E:\\曲.mid"), std::string::npos);
+  EXPECT_NE(ShownBoxes().back().text.find("オープニングの音楽: " + drives_.Disc() + "曲.mid"),
+            std::string::npos);
 }
 
 // The preview plays the movie; leaving the player, or closing the dialog
@@ -138,12 +139,12 @@ TEST_F(EditorTest, OpeningSecondsAndFileNames) {
 TEST_F(EditorTest, OpeningPreviewEndsWithTheDialog) {
   std::filesystem::copy_file(std::string(TOBRIN_TEST_DATA) + "/platform/ui/red.avi",
                              drives_.Disc() + "red.avi");
-  OpenFrom<TForm4>(Form1->BitBtn5, Form4, [](TForm4& form) {
+  OpenFrom<TForm4>(Form1->BitBtn5, Form4, [this](TForm4& form) {
     form.Edit3->SetText("E:\\none.avi");
     PushMessageAnswer(ui::mrOk);
     ClickControl(*form.Button6);
     ASSERT_EQ(ShownBoxes().size(), 1u);
-    EXPECT_EQ(ShownBoxes()[0].text, "E:\\none.avi が見つかりません.");
+    EXPECT_EQ(ShownBoxes()[0].text, drives_.Disc() + "none.avi が見つかりません.");
 
     form.Edit3->SetText("E:\\red.avi");
     ClickControl(*form.Button6);

@@ -283,6 +283,29 @@ TEST(DriveMap, PosixFormPathsAndPathsBelowAFolder) {
   EXPECT_EQ(PathBelowFolder("Q:\\cd\\x", "Q:\\cd\\"), std::nullopt);
   EXPECT_EQ(PathBelowFolder("#aend\\D:\\cd\\x", "D:\\cd\\"), std::nullopt);
 
+  // Shown to a person in Linux form, the home folder as "~"; the drive
+  // form comes back from what is shown. Anything that is no absolute path
+  // on a mapped drive is shown as it is.
+  for (const auto& [stored, shown] : std::vector<std::pair<std::string, std::string>>{
+           {"D:\\menu\\説明書.txt", disc + "/menu/説明書.txt"},
+           {"D:\\", disc + "/"},
+           {"d:\\Data\\", disc + "/Data/"},
+           {"C:\\AuditInstall", "~/AuditInstall"},
+           {"C:\\", "~/"},
+           {"Z:\\etc\\hosts", "/etc/hosts"},
+           {"Z:\\", "/"}}) {
+    EXPECT_EQ(ShownPath(stored), shown) << stored;
+    std::string upper = stored;
+    upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+    EXPECT_EQ(DriveForm(shown), upper) << shown;
+  }
+  EXPECT_EQ(ShownPath("Z:\\" + home.substr(1) + "\\x"), "~/x");
+  for (const char* kept :
+       {"hello.sh", "pics\\b.jpg", "\\tools\\x.exe", "#aend D:\\x.exe", "%s%Tools", "Q:\\unmapped",
+        "D:relative", "http://example.org/a", "/usr/bin/true", "~/x", "end", ""}) {
+    EXPECT_EQ(ShownPath(kept), kept);
+  }
+
   setenv("TOBRIN_DRIVES", ("Z=" + drives.Disc() + ";C=" + home).c_str(), 1);
   ReloadDriveMap();
   EXPECT_EQ(DriveForm("/etc/hosts"), std::nullopt) << "no drive holds it";

@@ -273,7 +273,7 @@ TEST_F(Profile, RefusedWritesRaiseTheMessageEvenForRoot) {
     missingFolder.WriteString("s", "k", "v");
     FAIL() << "write into a missing folder succeeded";
   } catch (const IniWriteError& e) {
-    EXPECT_STREQ(e.what(), "D:\\nowhere\\tobrinedit.dat に書き込めません");
+    EXPECT_EQ(std::string(e.what()), drives.Disc() + "/nowhere/tobrinedit.dat に書き込めません");
   }
   IniFile unknownDrive("Q:\\tobrinedit.dat");
   EXPECT_THROW(unknownDrive.WriteString("s", "k", "v"), IniWriteError);
@@ -285,7 +285,7 @@ TEST_F(Profile, RefusedWritesRaiseTheMessageEvenForRoot) {
     readOnly.WriteInteger("s", "k", 5);
     FAIL() << "write into a read-only file succeeded";
   } catch (const IniWriteError& e) {
-    EXPECT_STREQ(e.what(), "D:\\tobrinedit.dat に書き込めません");
+    EXPECT_EQ(std::string(e.what()), Path() + " に書き込めません");
   }
   EXPECT_EQ(Bytes(), "[s]\r\nk=v\r\n");
   // The refused value is not kept in memory either.
@@ -310,7 +310,7 @@ TEST_F(Profile, ReadOnlyMountIsRefusedEvenForRoot) {
       ini.WriteString("s", "k", "w");
       ADD_FAILURE() << "write onto a read-only medium succeeded";
     } catch (const IniWriteError& e) {
-      EXPECT_STREQ(e.what(), "D:\\cd\\tobrinedit.dat に書き込めません");
+      EXPECT_EQ(std::string(e.what()), medium + "/tobrinedit.dat に書き込めません");  // Linux form
     }
   }
   umount2(medium.c_str(), MNT_DETACH);
@@ -362,7 +362,7 @@ TEST_F(Profile, UnreadableFileIsNeverWrittenOver) {
       ini.WriteString("name1", "1", "new");
       _exit(12);
     } catch (const IniWriteError& e) {
-      if (std::string(e.what()) != "D:\\tobrinedit.dat に書き込めません") _exit(13);
+      if (std::string(e.what()) != Path() + " に書き込めません") _exit(13);
     }
     try {
       ini.DeleteKey("name1", "1");
@@ -448,7 +448,7 @@ TEST_F(Profile, SizeLimitRefusesHugeFilesAndKeepsBlankRunsOfAcceptedOnes) {
     update.Commit();
     ADD_FAILURE() << "the huge file was written over";
   } catch (const IniWriteError& e) {
-    EXPECT_STREQ(e.what(), "D:\\tobrinedit.dat に書き込めません");
+    EXPECT_EQ(std::string(e.what()), Path() + " に書き込めません");
   }
   EXPECT_EQ(Bytes(), huge);
 }

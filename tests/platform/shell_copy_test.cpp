@@ -482,8 +482,9 @@ TEST_F(ShellFileOperationTest, CancelAndErrorsThroughBoxes) {
   ASSERT_EQ(ui::testing::ShownBoxes().size(), 2u);
   EXPECT_EQ(ui::testing::ShownBoxes()[1].caption, "ファイルまたはフォルダのコピー エラー");
   EXPECT_EQ(ui::testing::ShownBoxes()[1].text,
-            "D:\\src をコピーできません: "
-            "コピー先のフォルダは、コピー元のフォルダのサブフォルダです。");
+            Disc("src") +
+                " をコピーできません: "
+                "コピー先のフォルダは、コピー元のフォルダのサブフォルダです。");
 }
 
 // A destination that fills up ends the copy with the reason in the shell's
@@ -504,7 +505,7 @@ TEST_F(ShellFileOperationTest, FullDiskShowsTheReasonAndKeepsNoPartialFile) {
   EXPECT_EQ(result, platform::shell::kErrorDiskFull);
   ASSERT_EQ(ui::testing::ShownBoxes().size(), 2u);
   EXPECT_EQ(ui::testing::ShownBoxes()[1].text,
-            "D:\\src\\b.bin をコピーできません: ディスクの空き領域が不足しています。");
+            Disc("src/b.bin") + " をコピーできません: ディスクの空き領域が不足しています。");
   EXPECT_EQ(ReadFile(Target("dst/a.txt")), std::string(4096, 'a'));
   EXPECT_EQ(ReadFile(Target("dst/b.bin")), "old b");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Target("dst")), {}), 2);

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeView>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -186,6 +188,51 @@ TEST_F(UiDialogs, OpenDialogListsSizesInJapaneseAndLinuxProgramsAmongThePrograms
   const auto all = ListedFiles("すべてのファイル|*.*", 1, dir);
   EXPECT_EQ(all.size(), 10u);
   EXPECT_EQ(all.count("start"), 1u);
+}
+
+// A folder read while the dialog showed another (as the name box's
+// completion reads a typed folder) gets detail columns that hold their
+// Japanese texts when it is entered.
+TEST_F(UiDialogs, OpenDialogColumnsHoldTheTextsOfAFolderReadWhileAnotherWasShown) {
+  tobrin_test::TempDrives drives;
+  const std::string first = drives.Disc() + "/empty";
+  const std::string dir = drives.Disc() + "/menu";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(dir);
+  tobrin_test::TempDrives::WriteFile(dir + "/hello.sh", "#!/bin/sh\necho hello\n");
+  tobrin_test::TempDrives::WriteFile(dir + "/setup.exe", std::string(1000, 'x'));
+  QFileDialog dialog;
+  ui::detail::SetUpFileList(dialog, "すべてのファイル|*.*", 1);
+  auto* files = dialog.findChild<QFileSystemModel*>();
+  auto* details = dialog.findChild<QTreeView*>();
+  ASSERT_NE(files, nullptr);
+  ASSERT_NE(details, nullptr);
+  const auto waitFor = [&](const QString& path, const std::function<void()>& start) {
+    QEventLoop loaded;
+    QObject::connect(files, &QFileSystemModel::directoryLoaded, &loaded, [&](const QString& done) {
+      if (done == path) loaded.quit();
+    });
+    QTimer::singleShot(5000, &loaded, &QEventLoop::quit);
+    start();
+    loaded.exec();
+    ui::testing::RunEventsFor(20);
+  };
+  waitFor(QString::fromStdString(first),
+          [&] { dialog.setDirectory(QString::fromStdString(first)); });
+  dialog.show();
+  const QString path = QString::fromStdString(dir);
+  waitFor(path, [&] {
+    const QModelIndex folder = files->index(path);
+    if (files->canFetchMore(folder)) files->fetchMore(folder);
+  });
+  dialog.setDirectory(path);
+  ui::testing::RunEventsFor(20);
+  const auto* view = static_cast<const QAbstractItemView*>(details);
+  for (int column = 1; column <= 2; ++column) {
+    EXPECT_GE(details->header()->sectionSize(column), view->sizeHintForColumn(column))
+        << "column " << column << " cuts its texts";
+  }
+  dialog.hide();
 }
 
 // A row that got selected while a path was typed (the box had lost focus for

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/late_host_internal.h"
 #include "platform/ui/qt_internal.h"
+#include "tests/platform/temp_drives.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -118,6 +120,38 @@ TEST_F(UiEvents, EscapeClicksTheCancelButton) {
   });
   EXPECT_EQ(dialog.ShowModal(), ui::mrCancel);
   EXPECT_EQ(cancelClicks, 1);
+}
+
+// Without a Cancel button Esc does nothing, unless the form closes on Esc
+// (a form that only its close box ends, which no window manager may draw).
+TEST_F(UiEvents, EscapeClosesOnlyAFormThatAsksForItWhenItHasNoCancelButton) {
+  ui::Form dialog;
+  auto* edit = new ui::Edit(&dialog, "Edit1");
+  int closes = 0;
+  dialog.OnClose = [&] { ++closes; };
+  ui::TModalResult afterEscape = -1;
+  ui::testing::PushModalScript([&](ui::Form& shown) {
+    edit->SetFocus();
+    ui::testing::PressKey(shown, ui::vkEscape);
+    afterEscape = shown.ModalResult();
+  });
+  dialog.ShowModal();
+  EXPECT_EQ(afterEscape, ui::mrNone);
+
+  dialog.SetClosesOnEscape(true);
+  ui::testing::PushModalScript([&](ui::Form& shown) {
+    edit->SetFocus();
+    ui::testing::PressKey(shown, ui::vkEscape);
+    afterEscape = shown.ModalResult();
+  });
+  EXPECT_EQ(dialog.ShowModal(), ui::mrCancel);
+  EXPECT_EQ(afterEscape, ui::mrCancel);
+  EXPECT_FALSE(dialog.Visible());
+
+  dialog.Show();  // not modal: Esc closes it as the close box does
+  ui::testing::PressKey(dialog, ui::vkEscape);
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_GE(closes, 1);
 }
 
 TEST_F(UiEvents, OnShowRunsOnlyWhenHiddenFormIsShown) {
@@ -293,6 +327,60 @@ TEST_F(UiEdit, TypingRefusesWhatCp932CannotHoldAndCountsBytes) {
   edit->SetMaxLength(5);
   ui::testing::TypeText(*edit, "表表x表");  // 2 + 2 + 1 bytes, then full
   EXPECT_EQ(edit->Text(), "表表x");
+}
+
+// A box that holds a path shows it as a Linux user reads it and gives the
+// program the drive form: exactly what it was given while untouched, the
+// drive form of a Linux path typed into it, anything else as typed.
+TEST_F(UiEdit, APathBoxShowsTheLinuxFormAndGivesTheDriveForm) {
+  tobrin_test::TempDrives drives;  // C: home, D: disc
+  ui::Form form;
+  auto* box = new ui::Edit(&form, "Edit1");
+  box->SetHoldsPath(true);
+  std::vector<std::string> seen;
+  box->OnChange = [&] { seen.push_back(box->Text()); };
+  form.Show();
+
+  box->SetText("d:\\Menu\\説明書.txt");
+  EXPECT_EQ(ui::testing::ShownText(*box), drives.Disc() + "/Menu/説明書.txt");
+  EXPECT_EQ(box->Text(), "d:\\Menu\\説明書.txt");
+  EXPECT_EQ(seen, std::vector<std::string>{"d:\\Menu\\説明書.txt"});
+  for (const char* kept : {"hello.sh", "pics\\b.jpg", "#aend D:\\x.exe", "%s%Tools", "Q:\\x"}) {
+    box->SetText(kept);
+    EXPECT_EQ(ui::testing::ShownText(*box), kept);
+    EXPECT_EQ(box->Text(), kept);
+  }
+
+  box->SetText("");
+  box->SetFocus();
+  ui::testing::TypeText(*box, drives.Disc() + "/setup/tools.zip");
+  EXPECT_EQ(box->Text(), "D:\\setup\\tools.zip");
+  EXPECT_EQ(seen.back(), "D:\\setup\\tools.zip");
+  box->SetText("");
+  ui::testing::TypeText(*box, "data/x");  // relative: the disc's own name
+  EXPECT_EQ(box->Text(), "data/x");
+
+  box->SetText("C:\\Tools");
+  box->SetHoldsPath(false);  // a plain box shows and gives what it holds
+  EXPECT_EQ(ui::testing::ShownText(*box), "C:\\Tools");
+  EXPECT_EQ(box->Text(), "C:\\Tools");
+}
+
+// A text longer than its box shows from its start, as on Windows, whether
+// the box was made before or after the text was set.
+TEST_F(UiEdit, ALongTextShowsFromItsStart) {
+  ui::Form form;
+  auto* early = new ui::Edit(&form, "Edit1");
+  early->SetBounds(8, 8, 60, 21);
+  early->SetText("画像をコピー（２ページ目）");
+  auto* shown = new ui::Edit(&form, "Edit2");
+  shown->SetBounds(8, 40, 60, 21);
+  form.Show();
+  shown->SetText("ツールを展開（ZIP）");
+  for (ui::Edit* box : {early, shown}) {
+    const QLineEdit* line = ui::detail::LineHostOf(box->Impl())->Line();
+    EXPECT_EQ(line->cursorPosition(), 0) << box->Name();
+  }
 }
 
 TEST_F(UiEdit, SetTextRunsOnChangeOnlyOnAChange) {

@@ -2,11 +2,16 @@
 #include <malloc.h>
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QImage>
 #include <QImageWriter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QScreen>
+#include <QTextLayout>
 #include <chrono>
 #include <climits>
 #include <fstream>
@@ -101,6 +106,31 @@ TEST_F(UiForm, RadioGroupItemsNeverRunIntoTheNextColumn) {
   EXPECT_EQ(colours, (std::set<int>{(201 - 10) / 3}));
 }
 
+// Two rows of items in a group 49 pixels high, as the page editor's colour
+// groups are: each item gets the height its text and mark need, the group
+// growing below where the font here is taller than the designer's.
+TEST_F(UiForm, RadioGroupRowsGetTheHeightTheirItemsNeed) {
+  ui::Form form;
+  form.Font().SetName("ＭＳ Ｐゴシック");
+  form.Font().SetHeight(-12);
+  auto* group = new ui::RadioGroup(&form, "RadioGroup1");
+  group->SetBounds(8, 8, 201, 49);
+  group->SetCaption("初期文字色");
+  group->SetColumns(3);
+  group->SetItems({"黒", "赤", "青", "黄", "緑", "灰"});
+  form.Show();
+  const QWidget* box = group->Impl()->widget;
+  std::vector<QRect> rows;
+  for (const QRadioButton* b : box->findChildren<QRadioButton*>()) {
+    EXPECT_GE(b->height(), b->sizeHint().height()) << b->text().toStdString() << " is squeezed";
+    EXPECT_LE(b->geometry().bottom(), box->height())
+        << b->text().toStdString() << " leaves the group";
+    rows.push_back(b->geometry());
+  }
+  EXPECT_EQ(group->Top(), 8);
+  EXPECT_EQ(group->Height(), box->height());
+}
+
 TEST_F(UiForm, FontsInPointsAndStyleBits) {
   ui::TFont font;
   font.SetSize(9);
@@ -121,6 +151,45 @@ TEST_F(UiForm, FontsInPointsAndStyleBits) {
   label->Font().SetColor(ui::clBlue);
   form.Font().SetColor(ui::clGreen);
   EXPECT_EQ(label->Font().Color(), ui::clBlue);  // its own font now
+}
+
+// A bold Mincho is the Mincho family emboldened where it has no bold face,
+// never a bold face of another family: the menu, the simulation and the
+// font dialog's sample all draw through this one font.
+TEST_F(UiForm, BoldMinchoIsDrawnInTheMinchoFamily) {
+  const auto drawn = [](const std::string& name, bool bold) {
+    ui::TFont font;
+    font.SetName(name);
+    font.SetHeight(-27);
+    font.SetStyle(bold ? ui::fsBold : 0);
+    const QFont q = ui::detail::ToQFont(font);
+    QTextLayout layout(QStringLiteral("説明書を見る亜"), q);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QString family;
+    for (const QGlyphRun& run : layout.glyphRuns()) family = run.rawFont().familyName();
+    QImage image(260, 40, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(q);
+    painter.setPen(Qt::black);
+    painter.drawText(2, 32, QStringLiteral("説明書を見る亜"));
+    painter.end();
+    long ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+    return std::make_pair(family, ink);
+  };
+  for (const char* name : {"ＭＳ 明朝", "ＭＳ Ｐ明朝"}) {
+    const auto [regularFamily, regularInk] = drawn(name, false);
+    const auto [boldFamily, boldInk] = drawn(name, true);
+    if (!regularFamily.contains(QStringLiteral("Mincho")) &&
+        !regularFamily.contains(QStringLiteral("Serif")))
+      GTEST_SKIP() << "no Mincho family installed";
+    EXPECT_EQ(boldFamily, regularFamily) << name;
+    EXPECT_GT(boldInk, regularInk * 5 / 4) << name << " is not drawn bold";
+  }
 }
 
 TEST_F(UiForm, WindowsColoursConvertToRgb) {

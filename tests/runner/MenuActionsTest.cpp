@@ -61,6 +61,8 @@ TEST_F(MenuActionsTest, RunTargetInterpretsEveryForm) {
       {"data", {"data"}, false},
       {"#aend missing.exe", {}, true, "missing.exe"},
       {"E:\\setup.exe", {}, false, "E:\\setup.exe"},  // a drive that is not mapped
+      // A file on the disc's drive is named as a Linux user finds it.
+      {"D:\\説明書.txt", {}, false, Posix("説明書.txt")},
   };
   TForm2& menu = ShowMenu();
   for (const TargetCase& c : cases) {
@@ -98,8 +100,9 @@ TEST_F(MenuActionsTest, NoInstalledOpenerIsNamedInTheBox) {
     std::string box;
   } cases[] = {
       {Posix("empty"),
-       "D:\\readme.txt を開けません。\nこのファイルを開くプログラムがインストールされていません。"},
-      {Posix("opener"), "D:\\readme.txt を開けません。"},
+       Posix("readme.txt") +
+           " を開けません。\nこのファイルを開くプログラムがインストールされていません。"},
+      {Posix("opener"), Posix("readme.txt") + " を開けません。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -267,6 +270,22 @@ TEST_F(MenuActionsTest, TimerWaitsUntilTheLastModalWindowCloses) {
   ui::testing::RunEventsFor(10);
   EXPECT_FALSE(menu.Visible());
   EXPECT_TRUE(ui::App().Terminated());
+}
+
+// The setup window has no Cancel button and, without a window manager, no
+// close box: Esc, wherever the focus is, gives the menu back.
+TEST_F(MenuActionsTest, EscapeClosesTheModalSetupWindow) {
+  WriteSettings("[button]\nkani=1\n[set]\nsyoki=C:\\Tools\n[set1]\nfk1=一\n");
+  TForm2& menu = ShowMenu();
+  ui::TModalResult afterEscape = ui::mrNone;
+  ui::testing::PushModalScript([&](ui::Form& form) {
+    Form3->Edit1->SetFocus();
+    ui::testing::PressKey(form, ui::vkEscape);
+    afterEscape = form.ModalResult();
+  });
+  menu.BitBtn18->Click();
+  EXPECT_EQ(afterEscape, ui::mrCancel);
+  EXPECT_FALSE(Form3->Visible());
 }
 
 TEST_F(MenuActionsTest, BrowseButtonOpensTheDriveRoot) {

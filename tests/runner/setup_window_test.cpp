@@ -83,6 +83,21 @@ TEST_F(SetupWindow, SystemDrivePrefixBecomesTheWindowsDriveOnceAndOnlyExactly) {
   EXPECT_EQ(form.Edit1->Text(), "C:\\" + std::string(99, 'a'));
 }
 
+// The destination box shows the folder as a Linux user knows it (C: is the
+// home folder) and takes a Linux path typed into it.
+TEST_F(SetupWindow, TheDestinationIsShownAndTypedInLinuxForm) {
+  TForm3& form = ShowSetup("[set]\nsyoki=%s%AuditInstall\n[set1]\nfk1=一\n");
+  EXPECT_EQ(ui::testing::ShownText(*form.Edit1), "~/AuditInstall");
+  EXPECT_EQ(form.Edit1->Text(), "C:\\AuditInstall");
+  form.Edit1->SetText("");
+  form.Edit1->SetFocus();
+  ui::testing::TypeText(*form.Edit1, HomePath("Games/x").string());
+  EXPECT_EQ(form.Edit1->Text(), "C:\\Games\\x");
+  ui::testing::PushFolderAnswer("C:\\Chosen");
+  ui::testing::ClickControl(*form.BitBtn16);
+  EXPECT_EQ(ui::testing::ShownText(*form.Edit1), "~/Chosen");
+}
+
 TEST_F(SetupWindow, AnEmptyDestinationDisablesEveryItemAndOneCharacterEnablesAll) {
   TForm3& form = ShowSetup("[set]\nsyoki=C:\\Tools\n[set1]\nfk1=一\nfk2=二\n");
   EXPECT_EQ(EnabledItems(form), TForm3::kItems);

@@ -284,7 +284,7 @@ TEST_F(SettingsFile, RefusedSaveStopsAtTheFirstKey) {
     WriteRows(ini, DistinctModel());
     FAIL() << "save into a read-only file succeeded";
   } catch (const platform::IniWriteError& e) {
-    EXPECT_STREQ(e.what(), "D:\\tobrinedit.dat に書き込めません");
+    EXPECT_EQ(std::string(e.what()), Path() + " に書き込めません");
   }
   EXPECT_EQ(TempDrives::ReadFile(Path()), "[keep]\r\na=1\r\n");
 }
