@@ -87,6 +87,7 @@ int SafeExtractor::OpenFolderChain(const std::vector<std::string>& parts, std::s
   }
   if (fd < 0) return -1;
   ForgetCachedFolder();
+  lastSwept_ = -1;  // the number may now name another folder
   cachedFd_ = fd;
   cachedPath_.assign(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(count));
   return fd;
@@ -94,7 +95,11 @@ int SafeExtractor::OpenFolderChain(const std::vector<std::string>& parts, std::s
 
 int SafeExtractor::ParentFolder(const std::vector<std::string>& parts) {
   const int folder = parts.empty() ? -1 : OpenFolderChain(parts, parts.size() - 1);
-  if (folder >= 0) SweepOnce(folder);
+  // Members of one folder follow each other: look at it once per run of them.
+  if (folder >= 0 && folder != lastSwept_) {
+    SweepOnce(folder);
+    lastSwept_ = folder;
+  }
   return folder;
 }
 

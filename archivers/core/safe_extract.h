@@ -69,6 +69,7 @@ class SafeExtractor {
   std::vector<std::string> cachedPath_;
   int cachedFd_ = -1;
   std::set<std::pair<dev_t, ino_t>> swept_;
+  int lastSwept_ = -1;  // the folder the last member's look went to
 };
 
 }  // namespace archivers
