@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/files/below.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -200,25 +201,9 @@ MemberPathParts SplitMemberPath(std::string_view utf8Path) {
 }
 
 bool LinkStaysInside(const std::vector<std::string>& linkParts, std::string_view utf8Target) {
-  std::string target = NormalizeMemberPath(utf8Target);
-  if (linkParts.empty() || target.empty() || target.front() == '/') return false;
-  std::size_t levels = linkParts.size() - 1;  // folders between the base and the link
-  bool descending = false;
-  std::size_t start = 0;
-  while (start <= target.size()) {
-    std::size_t slash = target.find('/', start);
-    if (slash == std::string::npos) slash = target.size();
-    std::string_view part(target.data() + start, slash - start);
-    if (part == "..") {
-      if (descending || levels == 0) return false;
-      --levels;
-    } else if (!part.empty() && part != ".") {
-      if (!descending && start == 0 && IsDriveComponent(part)) return false;
-      descending = true;
-    }
-    start = slash + 1;
-  }
-  return true;
+  const std::string target = NormalizeMemberPath(utf8Target);
+  if (IsDriveComponent(std::string_view(target).substr(0, target.find('/')))) return false;
+  return platform::files::LinkStaysBelow(linkParts, target);
 }
 
 bool MatchWildcard(std::string_view pattern, std::string_view name, bool brackets) {
