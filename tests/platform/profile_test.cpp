@@ -22,6 +22,14 @@ using tobrin_test::TempDrives;
 
 namespace {
 
+// Waits for a child that checks in a process of its own: its exit code 0
+// tells that every check passed.
+void ExpectExitsWithZero(pid_t child, const char* what) {
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << " " << status;
+}
+
 class Profile : public ::testing::Test {
  protected:
   TempDrives drives;
@@ -371,9 +379,7 @@ TEST_F(Profile, UnreadableFileIsNeverWrittenOver) {
     }
     _exit(0);
   }
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child check " << status;
+  ExpectExitsWithZero(child, "child check");
   chmod(Path().c_str(), 0600);
   EXPECT_EQ(Bytes(), before);
 }
@@ -517,9 +523,7 @@ TEST_F(Profile, SignalsToTheGroupAndFileSizeLimitsLeaveNoSpare) {
     }
     _exit(1);
   }
-  int status = -1;
-  ASSERT_EQ(waitpid(limited, &status, 0), limited);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  ExpectExitsWithZero(limited, "status");
   EXPECT_TRUE(Bytes() == before) << "the file changed";
   EXPECT_TRUE(onlyTheFile());
 }

@@ -78,7 +78,7 @@ std::string Key(const std::string& entry, const std::string& key) {
   return "<missing>";
 }
 
-class ShellLinkTest : public ::testing::Test {
+class ShellLinkTest : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     environment.Set("TOBRIN_DRIVES", "C=" + Home());
@@ -86,9 +86,6 @@ class ShellLinkTest : public ::testing::Test {
   }
   std::string Home() const { return temp.path() + "/home"; }
   std::string Home(const std::string& name) const { return Home() + "/" + name; }
-
-  shell_test::TempFolder temp;
-  shell_test::ScopedEnvironment environment;
 };
 
 TEST(DesktopEntryEscapes, ExecArgumentsAndStrings) {
