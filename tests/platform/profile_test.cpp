@@ -106,40 +106,36 @@ TEST_F(Profile, NewKeysAndSectionsGoToTheEndsInCrLf) {
 }
 
 TEST_F(Profile, ForeignLinesSurviveByteForByte) {
-  const std::string before =
+  // Lines of other tools ahead of the keys written, which no write touches.
+  const std::string foreign =
       "; made by hand\n"
       "[other tool]\n"
       "Key = \x95\x5C value  \n"
       "orphan line\n"
       "\n"
-      "[name1]\r\n"
-      "1=old\r\n"
-      "x-extra=keep\r\n"
-      "\r\n"
-      "; end of name1\r\n"
-      "[tail]\r\n"
-      "last=no newline";
+      "[name1]\r\n";
+  const std::string before = foreign +
+                             "1=old\r\n"
+                             "x-extra=keep\r\n"
+                             "\r\n"
+                             "; end of name1\r\n"
+                             "[tail]\r\n"
+                             "last=no newline";
   Put(before);
   IniFile ini("D:\\tobrinedit.dat");
   ini.WriteString("name1", "1", "new");                 // replaced in place
   ini.WriteString("NAME1", "2", "two");                 // after the last key, before the blank line
   ini.WriteString("fontname", "1", "ＭＳ Ｐゴシック");  // new section at the end
-  const std::string after =
-      "; made by hand\n"
-      "[other tool]\n"
-      "Key = \x95\x5C value  \n"
-      "orphan line\n"
-      "\n"
-      "[name1]\r\n"
-      "1=new\r\n"
-      "x-extra=keep\r\n"
-      "2=two\r\n"
-      "\r\n"
-      "; end of name1\r\n"
-      "[tail]\r\n"
-      "last=no newline\r\n"
-      "[fontname]\r\n"
-      "1=\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n";
+  const std::string after = foreign +
+                            "1=new\r\n"
+                            "x-extra=keep\r\n"
+                            "2=two\r\n"
+                            "\r\n"
+                            "; end of name1\r\n"
+                            "[tail]\r\n"
+                            "last=no newline\r\n"
+                            "[fontname]\r\n"
+                            "1=\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n";
   EXPECT_EQ(Bytes(), after);
   EXPECT_EQ(ini.ReadString("other tool", "key", ""), "表 value");
 
