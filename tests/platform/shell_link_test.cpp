@@ -13,13 +13,7 @@
 
 namespace {
 
-using platform::shell::E_FAIL;
-using platform::shell::E_INVALIDARG;
-using platform::shell::EscapeDesktopString;
-using platform::shell::EscapeExecArgument;
-using platform::shell::LauncherFileExists;
-using platform::shell::S_OK;
-using platform::shell::ShellLink;
+using namespace platform::shell;
 using shell_test::Exists;
 using shell_test::ReadFile;
 using shell_test::WriteFile;
