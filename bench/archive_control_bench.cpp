@@ -30,6 +30,7 @@
 #include "archive/ArchiveInterface.h"
 #include "archive/ArchiveStrings.h"
 #include "archive_writer.h"
+#include "bench/bench_main.h"
 #include "platform/files/files.h"
 
 extern char** environ;
@@ -337,11 +338,8 @@ BENCHMARK_CAPTURE(Listing, many_tar_gz, "many.tar.gz", kManyMembers)->Unit(bench
 
 int main(int argc, char** argv) {
   // The control shows its hourglass through the widget layer.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fs::remove_all(WorkFolder(), ignored);
+  bench::MakeWindowsOffScreen();
+  bench::RunBenchmarks(argc, argv);
+  bench::RemoveWorkFolder(WorkFolder());
   return 0;
 }

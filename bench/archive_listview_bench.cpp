@@ -14,6 +14,7 @@
 #include <string>
 
 #include "archive/ArchiveListView.h"
+#include "bench/bench_main.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/files/files.h"
 #include "platform/ui/ui.h"
@@ -166,11 +167,8 @@ BENCHMARK(BM_StyleFirstScreenAndScrollToEnd)
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ignored;
-  fs::remove_all(BenchFolder(), ignored);
+  bench::MakeWindowsOffScreen();
+  bench::RunBenchmarks(argc, argv);
+  bench::RemoveWorkFolder(BenchFolder());
   return 0;
 }

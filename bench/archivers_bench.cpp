@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "archivers/arcapi.h"
+#include "bench/bench_main.h"
 
 extern char** environ;
 
@@ -161,10 +162,7 @@ BENCHMARK(BM_ExtractTarGz)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(WorkFolder(), ec);
+  bench::RunBenchmarks(argc, argv);
+  bench::RemoveWorkFolder(WorkFolder());
   return 0;
 }

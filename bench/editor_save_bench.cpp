@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "bench/limits_support.h"
 #include "editor/forms.h"
 #include "platform/files/files.h"
@@ -113,9 +114,7 @@ BENCHMARK(BM_LoadLargestAcceptedSettingsFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::MakeWindowsOffScreen();
+  bench::RunBenchmarks(argc, argv);
   return 0;
 }

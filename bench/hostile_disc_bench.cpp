@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench/bench_main.h"
 #include "bench/limits_support.h"
 #include "bench/runner_support.h"
 #include "platform/ui/ui.h"
@@ -88,10 +89,8 @@ BENCHMARK(BM_RunnerWithLargestProgressivePictures)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::MakeWindowsOffScreen();
   ui::App().Initialize();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::RunBenchmarks(argc, argv);
   return 0;
 }

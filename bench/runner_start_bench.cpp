@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_main.h"
 #include "bench/runner_support.h"
 #include "platform/profile/profile.h"
 #include "platform/ui/ui.h"
@@ -239,7 +240,7 @@ BENCHMARK(BM_StartUntilMapped)->Unit(benchmark::kMillisecond)->UseManualTime()->
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  bench::MakeWindowsOffScreen();
   // The application object is made once per process; its cost belongs to
   // the start as well, so it is reported on its own.
   const auto before = std::chrono::steady_clock::now();
@@ -248,8 +249,6 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext(
       "application_object_ms",
       std::to_string(std::chrono::duration<double, std::milli>(after - before).count()));
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  bench::RunBenchmarks(argc, argv);
   return 0;
 }

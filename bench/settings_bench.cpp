@@ -66,6 +66,12 @@ settings::SettingsModel RealisticModel() {
   return m;
 }
 
+// One save of the whole model, as the editor's save does.
+void Save(const settings::SettingsModel& model) {
+  platform::IniFile ini(kPath);
+  settings::WriteRows(ini, model);
+}
+
 void SaveFresh(benchmark::State& state) {
   ScratchDisc disc;
   settings::SettingsModel model = RealisticModel();
@@ -73,8 +79,7 @@ void SaveFresh(benchmark::State& state) {
     state.PauseTiming();
     std::filesystem::remove(disc.File());
     state.ResumeTiming();
-    platform::IniFile ini(kPath);
-    settings::WriteRows(ini, model);
+    Save(model);
   }
 }
 BENCHMARK(SaveFresh)->Unit(benchmark::kMillisecond);
@@ -82,14 +87,8 @@ BENCHMARK(SaveFresh)->Unit(benchmark::kMillisecond);
 void SaveOverExisting(benchmark::State& state) {
   ScratchDisc disc;
   settings::SettingsModel model = RealisticModel();
-  {
-    platform::IniFile ini(kPath);
-    settings::WriteRows(ini, model);
-  }
-  for (auto _ : state) {
-    platform::IniFile ini(kPath);
-    settings::WriteRows(ini, model);
-  }
+  Save(model);
+  for (auto _ : state) Save(model);
 }
 BENCHMARK(SaveOverExisting)->Unit(benchmark::kMillisecond);
 
@@ -103,22 +102,15 @@ void SaveOverLargeForeignSection(benchmark::State& state) {
     for (int i = 0; i < 5000; ++i)
       foreign += "entry" + std::to_string(i) + "=a value of the other tool\r\n";
     std::ofstream(disc.File(), std::ios::binary) << foreign;
-    platform::IniFile ini(kPath);
-    settings::WriteRows(ini, model);
+    Save(model);
   }
-  for (auto _ : state) {
-    platform::IniFile ini(kPath);
-    settings::WriteRows(ini, model);
-  }
+  for (auto _ : state) Save(model);
 }
 BENCHMARK(SaveOverLargeForeignSection)->Unit(benchmark::kMillisecond);
 
 void LoadEditor(benchmark::State& state) {
   ScratchDisc disc;
-  {
-    platform::IniFile ini(kPath);
-    settings::WriteRows(ini, RealisticModel());
-  }
+  Save(RealisticModel());
   for (auto _ : state) {
     settings::SettingsModel model;
     platform::IniFile ini(kPath);

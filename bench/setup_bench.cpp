@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/files/files.h"
 #include "platform/ui/testing.h"
@@ -104,9 +105,8 @@ BENCHMARK(BM_ReadOnlyStep)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  bench::MakeWindowsOffScreen();
+  bench::RunBenchmarks(argc, argv);
   delete Form4;
   delete Form3;
   fs::remove_all(kRoot);

@@ -11,40 +11,17 @@
 
 namespace tobrinedit {
 
-class TForm13 : public ui::Form {
+class TForm13 : public ui::Form, public menuview::MenuWindowControls {
  public:
   static constexpr int kButtons = settings::kMenuButtons;
 
   TForm13();
 
-  // The controls it shares with the runner's menu window, reachable under
-  // their designer names below.
-  menuview::MenuControls Controls;
-  ui::Image*& Image1 = Controls.Image1;
-  ui::Label*& Label1 = Controls.Label1;
-  // Menu buttons 1 to 17 (entry 0 unused); the page editor's OK gives them
-  // the fonts of page 1.
-  menuview::MenuButtonArray& MenuButtons = Controls.MenuButtons;
-  ui::BitBtn*& BitBtn1 = MenuButtons[1];
-  ui::BitBtn*& BitBtn2 = MenuButtons[2];
-  ui::BitBtn*& BitBtn3 = MenuButtons[3];
-  ui::BitBtn*& BitBtn4 = MenuButtons[4];
-  ui::BitBtn*& BitBtn5 = MenuButtons[5];
-  ui::BitBtn*& BitBtn6 = MenuButtons[6];
-  ui::BitBtn*& BitBtn7 = MenuButtons[7];
-  ui::BitBtn*& BitBtn8 = MenuButtons[8];
-  ui::BitBtn*& BitBtn9 = MenuButtons[9];
-  ui::BitBtn*& BitBtn10 = MenuButtons[10];
-  ui::BitBtn*& BitBtn11 = MenuButtons[11];
-  ui::BitBtn*& BitBtn12 = MenuButtons[12];
-  ui::BitBtn*& BitBtn13 = MenuButtons[13];
-  ui::BitBtn*& BitBtn14 = MenuButtons[14];
-  ui::BitBtn*& BitBtn15 = MenuButtons[15];
-  ui::BitBtn*& BitBtn16 = MenuButtons[16];
-  ui::BitBtn*& BitBtn17 = MenuButtons[17];
-  ui::BitBtn*& BitBtn18 = Controls.BitBtn18;  // "簡易セットアップ": the setup preview
-  ui::BitBtn*& BitBtn19 = Controls.BitBtn19;  // "CDの中身を参照": does nothing here
-  ui::BitBtn*& BitBtn20 = Controls.BitBtn20;  // page switch
+  // The controls it shares with the runner's menu window are its members
+  // under their designer names (menuview::MenuWindowControls): the page
+  // editor's OK gives menu buttons 1 to 17 the fonts of page 1; BitBtn18
+  // ("簡易セットアップ") shows the setup preview, BitBtn19 ("CDの中身を参照")
+  // does nothing here, BitBtn20 switches the page.
   ui::PopupMenu* PopupMenu1;
   ui::MenuItem* N1;  // "ファイルのコピー": tells what would be copied
   ui::MenuItem* N2;

@@ -10,34 +10,15 @@
 
 namespace tobrinedit {
 
-class TForm15 : public ui::Form {
+class TForm15 : public ui::Form, public menuview::SetupControls {
  public:
   static constexpr int kItems = settings::kSetupItems;
 
   TForm15();
 
-  ui::Image* Image1;
-  ui::Label* Label1;  // message area
-  ui::Label* Label2;  // "コピー先"
-  // Item buttons 1 to 14 (element 0 unused); BitBtn1.. name the same ones.
-  menuview::ItemButtonArray ItemButtons{};
-  ui::BitBtn*& BitBtn1 = ItemButtons[1];
-  ui::BitBtn*& BitBtn2 = ItemButtons[2];
-  ui::BitBtn*& BitBtn3 = ItemButtons[3];
-  ui::BitBtn*& BitBtn4 = ItemButtons[4];
-  ui::BitBtn*& BitBtn5 = ItemButtons[5];
-  ui::BitBtn*& BitBtn6 = ItemButtons[6];
-  ui::BitBtn*& BitBtn7 = ItemButtons[7];
-  ui::BitBtn*& BitBtn8 = ItemButtons[8];
-  ui::BitBtn*& BitBtn9 = ItemButtons[9];
-  ui::BitBtn*& BitBtn10 = ItemButtons[10];
-  ui::BitBtn*& BitBtn11 = ItemButtons[11];
-  ui::BitBtn*& BitBtn12 = ItemButtons[12];
-  ui::BitBtn*& BitBtn13 = ItemButtons[13];
-  ui::BitBtn*& BitBtn14 = ItemButtons[14];
-  ui::BitBtn* BitBtn15;  // page switch
-  ui::Edit* Edit1;       // destination folder, as the runner would first show it
-  ui::BitBtn* BitBtn16;  // "参照": does nothing here
+  // The controls of the runner's setup window are its members under their
+  // designer names (menuview::SetupControls); Edit1 shows the destination
+  // folder as the runner would first show it, "参照" does nothing here.
 
   bool PreviewPage2 = false;
 

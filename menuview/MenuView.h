@@ -36,6 +36,39 @@ struct MenuControls {
   ui::BitBtn* BitBtn20 = nullptr;  // page switch
 };
 
+// A window's menu controls as its own members, under the designer names:
+// BitBtn1 to BitBtn17 are menu buttons 1 to 17. Windows take it as a base.
+struct MenuWindowControls {
+  MenuWindowControls() = default;
+  MenuWindowControls(const MenuWindowControls&) = delete;
+  MenuWindowControls& operator=(const MenuWindowControls&) = delete;
+
+  MenuControls Controls;
+  ui::Image*& Image1 = Controls.Image1;
+  ui::Label*& Label1 = Controls.Label1;
+  MenuButtonArray& MenuButtons = Controls.MenuButtons;
+  ui::BitBtn*& BitBtn1 = MenuButtons[1];
+  ui::BitBtn*& BitBtn2 = MenuButtons[2];
+  ui::BitBtn*& BitBtn3 = MenuButtons[3];
+  ui::BitBtn*& BitBtn4 = MenuButtons[4];
+  ui::BitBtn*& BitBtn5 = MenuButtons[5];
+  ui::BitBtn*& BitBtn6 = MenuButtons[6];
+  ui::BitBtn*& BitBtn7 = MenuButtons[7];
+  ui::BitBtn*& BitBtn8 = MenuButtons[8];
+  ui::BitBtn*& BitBtn9 = MenuButtons[9];
+  ui::BitBtn*& BitBtn10 = MenuButtons[10];
+  ui::BitBtn*& BitBtn11 = MenuButtons[11];
+  ui::BitBtn*& BitBtn12 = MenuButtons[12];
+  ui::BitBtn*& BitBtn13 = MenuButtons[13];
+  ui::BitBtn*& BitBtn14 = MenuButtons[14];
+  ui::BitBtn*& BitBtn15 = MenuButtons[15];
+  ui::BitBtn*& BitBtn16 = MenuButtons[16];
+  ui::BitBtn*& BitBtn17 = MenuButtons[17];
+  ui::BitBtn*& BitBtn18 = Controls.BitBtn18;
+  ui::BitBtn*& BitBtn19 = Controls.BitBtn19;
+  ui::BitBtn*& BitBtn20 = Controls.BitBtn20;
+};
+
 // Creates them on the form at their designer places, the picture area at
 // 0, 0 in the given size; every menu button carries the pop-up menu.
 MenuControls CreateMenuControls(ui::Form& form, int pictureWidth, int pictureHeight,

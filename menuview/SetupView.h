@@ -17,6 +17,36 @@ inline constexpr const char* kSetupPage2Title = "簡易セットアップ（２�
 
 using ItemButtonArray = std::array<ui::BitBtn*, kSetupItems + 1>;
 
+// A setup window's controls as its own members, under the designer names:
+// BitBtn1 to BitBtn14 are item buttons 1 to 14. Windows take it as a base.
+struct SetupControls {
+  SetupControls() = default;
+  SetupControls(const SetupControls&) = delete;
+  SetupControls& operator=(const SetupControls&) = delete;
+
+  ui::Image* Image1 = nullptr;
+  ui::Label* Label1 = nullptr;    // message area
+  ui::Label* Label2 = nullptr;    // "コピー先"
+  ItemButtonArray ItemButtons{};  // 0 unused
+  ui::BitBtn*& BitBtn1 = ItemButtons[1];
+  ui::BitBtn*& BitBtn2 = ItemButtons[2];
+  ui::BitBtn*& BitBtn3 = ItemButtons[3];
+  ui::BitBtn*& BitBtn4 = ItemButtons[4];
+  ui::BitBtn*& BitBtn5 = ItemButtons[5];
+  ui::BitBtn*& BitBtn6 = ItemButtons[6];
+  ui::BitBtn*& BitBtn7 = ItemButtons[7];
+  ui::BitBtn*& BitBtn8 = ItemButtons[8];
+  ui::BitBtn*& BitBtn9 = ItemButtons[9];
+  ui::BitBtn*& BitBtn10 = ItemButtons[10];
+  ui::BitBtn*& BitBtn11 = ItemButtons[11];
+  ui::BitBtn*& BitBtn12 = ItemButtons[12];
+  ui::BitBtn*& BitBtn13 = ItemButtons[13];
+  ui::BitBtn*& BitBtn14 = ItemButtons[14];
+  ui::BitBtn* BitBtn15 = nullptr;  // page switch
+  ui::Edit* Edit1 = nullptr;       // destination folder
+  ui::BitBtn* BitBtn16 = nullptr;  // "参照"
+};
+
 // "%s%" (exactly, case matters) at the start of a destination stands for the
 // drive of the Windows directory; at most 100 bytes of the rest are kept.
 std::string ExpandSystemDrivePrefix(std::string_view destination,

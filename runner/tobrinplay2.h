@@ -14,39 +14,16 @@
 namespace tobrinplay {
 
 // The settings it uses are its own fields, under the settings' names.
-class TForm2 : public ui::Form, public settings::SettingsModel {
+class TForm2 : public ui::Form,
+               public settings::SettingsModel,
+               public menuview::MenuWindowControls {
  public:
   static constexpr int kButtons = settings::kMenuButtons;
 
   TForm2();
 
-  // The controls it shares with the editor's simulation, reachable under
-  // their designer names below.
-  menuview::MenuControls Controls;
-  ui::Image*& Image1 = Controls.Image1;
-  ui::Label*& Label1 = Controls.Label1;
-  // Menu buttons 1 to 17 (element 0 unused); BitBtn1.. name the same ones.
-  menuview::MenuButtonArray& MenuButtons = Controls.MenuButtons;
-  ui::BitBtn*& BitBtn1 = MenuButtons[1];
-  ui::BitBtn*& BitBtn2 = MenuButtons[2];
-  ui::BitBtn*& BitBtn3 = MenuButtons[3];
-  ui::BitBtn*& BitBtn4 = MenuButtons[4];
-  ui::BitBtn*& BitBtn5 = MenuButtons[5];
-  ui::BitBtn*& BitBtn6 = MenuButtons[6];
-  ui::BitBtn*& BitBtn7 = MenuButtons[7];
-  ui::BitBtn*& BitBtn8 = MenuButtons[8];
-  ui::BitBtn*& BitBtn9 = MenuButtons[9];
-  ui::BitBtn*& BitBtn10 = MenuButtons[10];
-  ui::BitBtn*& BitBtn11 = MenuButtons[11];
-  ui::BitBtn*& BitBtn12 = MenuButtons[12];
-  ui::BitBtn*& BitBtn13 = MenuButtons[13];
-  ui::BitBtn*& BitBtn14 = MenuButtons[14];
-  ui::BitBtn*& BitBtn15 = MenuButtons[15];
-  ui::BitBtn*& BitBtn16 = MenuButtons[16];
-  ui::BitBtn*& BitBtn17 = MenuButtons[17];
-  ui::BitBtn*& BitBtn18 = Controls.BitBtn18;  // "簡易セットアップ"
-  ui::BitBtn*& BitBtn19 = Controls.BitBtn19;  // "CDの中身を参照"
-  ui::BitBtn*& BitBtn20 = Controls.BitBtn20;  // page switch
+  // The controls it shares with the editor's simulation are its members
+  // under their designer names (menuview::MenuWindowControls).
   ui::PopupMenu* PopupMenu1;
   ui::MenuItem* N1;
   ui::MenuItem* N5;

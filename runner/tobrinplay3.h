@@ -15,35 +15,15 @@
 namespace tobrinplay {
 
 // The settings it uses are its own fields, under the settings' names.
-class TForm3 : public ui::Form, public settings::SettingsModel {
+class TForm3 : public ui::Form, public settings::SettingsModel, public menuview::SetupControls {
  public:
   static constexpr int kItems = settings::kSetupItems;
 
   TForm3();
   ~TForm3() override;
 
-  ui::Image* Image1;
-  ui::Label* Label1;  // message area
-  ui::Label* Label2;  // "コピー先"
-  // Item buttons 1 to 14 (element 0 unused); BitBtn1.. name the same ones.
-  menuview::ItemButtonArray ItemButtons{};
-  ui::BitBtn*& BitBtn1 = ItemButtons[1];
-  ui::BitBtn*& BitBtn2 = ItemButtons[2];
-  ui::BitBtn*& BitBtn3 = ItemButtons[3];
-  ui::BitBtn*& BitBtn4 = ItemButtons[4];
-  ui::BitBtn*& BitBtn5 = ItemButtons[5];
-  ui::BitBtn*& BitBtn6 = ItemButtons[6];
-  ui::BitBtn*& BitBtn7 = ItemButtons[7];
-  ui::BitBtn*& BitBtn8 = ItemButtons[8];
-  ui::BitBtn*& BitBtn9 = ItemButtons[9];
-  ui::BitBtn*& BitBtn10 = ItemButtons[10];
-  ui::BitBtn*& BitBtn11 = ItemButtons[11];
-  ui::BitBtn*& BitBtn12 = ItemButtons[12];
-  ui::BitBtn*& BitBtn13 = ItemButtons[13];
-  ui::BitBtn*& BitBtn14 = ItemButtons[14];
-  ui::BitBtn* BitBtn15;           // page switch
-  ui::Edit* Edit1;                // destination folder
-  ui::BitBtn* BitBtn16;           // "参照"
+  // Its controls under their designer names (menuview::SetupControls),
+  // and two more:
   ui::FileListBox* FileListBox1;  // never visible: the installed folder's files
   archive::TArchiveControl* ArchiveControl1;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/files/below.h"
 #include "platform/files/files.h"
 #include "platform/text/text.h"
 
@@ -15,24 +16,6 @@ std::string ToCp932(std::string_view utf8) { return platform::text::Utf8ToCp932(
 
 std::string InterfacePathToPosix(std::string_view cp932Path) {
   return platform::files::ToPosix(ToUtf8(cp932Path));
-}
-
-bool IsValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80                 ? 1
-                      : c >= 0xC2 && c <= 0xDF ? 2
-                      : c >= 0xE0 && c <= 0xEF ? 3
-                      : c >= 0xF0 && c <= 0xF4 ? 4
-                                               : 0;
-    if (len == 0 || i + len > text.size()) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += len;
-  }
-  return true;
 }
 
 std::string RawNameToUtf8(std::string_view raw) {
@@ -200,25 +183,9 @@ MemberPathParts SplitMemberPath(std::string_view utf8Path) {
 }
 
 bool LinkStaysInside(const std::vector<std::string>& linkParts, std::string_view utf8Target) {
-  std::string target = NormalizeMemberPath(utf8Target);
-  if (linkParts.empty() || target.empty() || target.front() == '/') return false;
-  std::size_t levels = linkParts.size() - 1;  // folders between the base and the link
-  bool descending = false;
-  std::size_t start = 0;
-  while (start <= target.size()) {
-    std::size_t slash = target.find('/', start);
-    if (slash == std::string::npos) slash = target.size();
-    std::string_view part(target.data() + start, slash - start);
-    if (part == "..") {
-      if (descending || levels == 0) return false;
-      --levels;
-    } else if (!part.empty() && part != ".") {
-      if (!descending && start == 0 && IsDriveComponent(part)) return false;
-      descending = true;
-    }
-    start = slash + 1;
-  }
-  return true;
+  const std::string target = NormalizeMemberPath(utf8Target);
+  if (IsDriveComponent(std::string_view(target).substr(0, target.find('/')))) return false;
+  return platform::files::LinkStaysBelow(linkParts, target);
 }
 
 bool MatchWildcard(std::string_view pattern, std::string_view name, bool brackets) {

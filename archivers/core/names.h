@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/text.h"
+
 namespace archivers {
 
 std::string ToUtf8(std::string_view cp932);
@@ -17,7 +19,7 @@ std::string ToCp932(std::string_view utf8);
 // is not mapped, which names nothing.
 std::string InterfacePathToPosix(std::string_view cp932Path);
 
-bool IsValidUtf8(std::string_view text);
+using platform::text::IsValidUtf8;
 
 // A member name read from an archive without a known charset: UTF-8 when
 // the bytes are valid UTF-8, CP932 otherwise.

@@ -3,24 +3,17 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
 
+#include "platform/files/below.h"
 #include "platform/files/spare.h"
 
 namespace archivers {
 
 namespace {
-
-int OpenFolderAt(int parentFd, const std::string& name, bool create) {
-  int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 || !create || errno != ENOENT) return fd;
-  if (mkdirat(parentFd, name.c_str(), 0777) != 0 && errno != EEXIST) return -1;
-  return openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
 
 // Makes each missing level of an absolute path, as the Windows libraries
 // create a missing destination folder.
@@ -35,7 +28,7 @@ int OpenOrCreateBase(const std::string& path) {
     std::string part = path.substr(start, slash - start);
     start = slash + 1;
     if (part.empty()) continue;
-    int next = OpenFolderAt(fd, part, true);
+    int next = platform::files::OpenFolderAt(fd, part, true);
     close(fd);
     fd = next;
   }
@@ -43,21 +36,6 @@ int OpenOrCreateBase(const std::string& path) {
 }
 
 }  // namespace
-
-bool FreeSpaceAt(const std::string& posixPath, std::uint64_t& bytes, std::uint64_t& blockSize) {
-  std::string path = posixPath;
-  struct statvfs fs {};
-  while (statvfs(path.c_str(), &fs) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return false;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return false;
-    path.resize(slash == 0 ? 1 : slash);
-  }
-  blockSize = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
-  bytes = static_cast<std::uint64_t>(fs.f_bavail) * blockSize;
-  return blockSize != 0;
-}
 
 SafeExtractor::SafeExtractor(const std::string& basePosixPath)
     : baseFd_(OpenOrCreateBase(basePosixPath)) {}
@@ -79,12 +57,8 @@ int SafeExtractor::OpenFolderChain(const std::vector<std::string>& parts, std::s
       std::equal(cachedPath_.begin(), cachedPath_.end(), parts.begin())) {
     return cachedFd_;
   }
-  int fd = dup(baseFd_);
-  for (std::size_t i = 0; i < count && fd >= 0; ++i) {
-    int next = OpenFolderAt(fd, parts[i], true);
-    close(fd);
-    fd = next;
-  }
+  std::size_t failedLevel = 0;
+  int fd = platform::files::OpenFolderBelow(baseFd_, parts, count, true, failedLevel);
   if (fd < 0) return -1;
   ForgetCachedFolder();
   lastSwept_ = -1;  // the number may now name another folder

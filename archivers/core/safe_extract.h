@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/below.h"
+
 namespace archivers {
 
 enum class OverwriteRule { Always, Never, IfNewer };
 
-// Bytes free for an unprivileged user on the file system that holds the
-// path, or of its nearest existing folder; false when nothing tells.
-bool FreeSpaceAt(const std::string& posixPath, std::uint64_t& bytes, std::uint64_t& blockSize);
+using platform::files::FreeSpaceAt;
 
 class SafeExtractor {
  public:

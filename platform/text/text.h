@@ -8,6 +8,10 @@
 
 namespace platform::text {
 
+// Whether the bytes are well-formed UTF-8 (no overlong two-byte form, no
+// lead byte beyond the last plane).
+bool IsValidUtf8(std::string_view text);
+
 // UTF-8 to CP932. A character CP932 cannot hold becomes "?", as the
 // Windows ANSI functions do.
 std::string Utf8ToCp932(std::string_view utf8);

@@ -98,21 +98,7 @@ std::string Digest(const fs::path& file) {
 // bsdtar writes a name's bytes as stored; ours are decoded, as CP932 where
 // they are not UTF-8.
 std::string AsText(const std::string& name) {
-  bool utf8 = true;
-  for (std::size_t i = 0; i < name.size() && utf8;) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    std::size_t len = c < 0x80                 ? 1
-                      : c >= 0xC2 && c <= 0xDF ? 2
-                      : c >= 0xE0 && c <= 0xEF ? 3
-                      : c >= 0xF0 && c <= 0xF4 ? 4
-                                               : 0;
-    if (len == 0 || i + len > name.size()) utf8 = false;
-    for (std::size_t k = 1; utf8 && k < len; ++k) {
-      if ((static_cast<unsigned char>(name[i + k]) & 0xC0) != 0x80) utf8 = false;
-    }
-    i += len == 0 ? 1 : len;
-  }
-  return utf8 ? name : Utf8(name);
+  return platform::text::IsValidUtf8(name) ? name : Utf8(name);
 }
 
 Tree Snapshot(const fs::path& root) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -132,6 +133,24 @@ inline void WriteArchive(const fs::path& path, bool zip, bool gzip,
   archive_write_close(a);
   archive_write_free(a);
   uselocale(previous);
+}
+
+// Little-endian fields and the CRC-32 of archives made byte by byte.
+inline void Put16(std::string& out, std::uint32_t value) {
+  out += static_cast<char>(value & 0xFF);
+  out += static_cast<char>((value >> 8) & 0xFF);
+}
+inline void Put32(std::string& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+inline std::uint32_t Crc32(const std::string& data) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char c : data) {
+    crc ^= c;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  return ~crc;
 }
 
 inline std::string Cp932(const std::string& utf8) { return platform::text::Utf8ToCp932(utf8); }

@@ -14,24 +14,6 @@ using namespace archtest;
 
 const fs::path kCorpus = fs::path(TOBRIN_SOURCE_DIR) / ".." / "shared" / "corpus" / "libarchive";
 
-void Put16(std::string& out, unsigned value) {
-  out += static_cast<char>(value & 0xFF);
-  out += static_cast<char>((value >> 8) & 0xFF);
-}
-void Put32(std::string& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-std::uint32_t Crc32(const std::string& data) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (unsigned char c : data) {
-    crc ^= c;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
-  }
-  return ~crc;
-}
-
 // A ustar archive of regular files whose names are the given bytes.
 std::string TarOf(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string tar;

@@ -21,9 +21,7 @@ if [ -n "$wm" ]; then
 fi
 tag=${wm:-nowm}
 
-disc=$work/disc
-mkdir -p "$disc"
-cp "$editor" "$disc/tobrinedit"
+disc_with "$editor" tobrinedit
 run_bg "$work/editor.log" "$disc/tobrinedit"
 main=$(wait_window "Tobrin EX" 30) || xvfb_fail "the editor's main window never mapped"
 

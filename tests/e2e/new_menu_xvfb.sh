@@ -10,9 +10,7 @@ ARTIFACTS=${3:-}
 source "$(dirname "$0")/xvfb_lib.sh"
 xvfb_start
 
-disc=$work/disc
-mkdir -p "$disc"
-cp "$editor" "$disc/tobrinedit"
+disc_with "$editor" tobrinedit
 cp "$runner" "$disc/tobrinplay"
 # The target: a script the runner starts directly; it leaves a mark.
 printf '#!/bin/sh\necho ran > "%s/marker"\n' "$disc" >"$disc/mark.sh"

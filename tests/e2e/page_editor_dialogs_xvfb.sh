@@ -11,9 +11,7 @@ ARTIFACTS=${3:-}
 source "$(dirname "$0")/xvfb_lib.sh"
 xvfb_start
 
-disc=$work/disc
-mkdir -p "$disc"
-cp "$editor" "$disc/tobrinedit"
+disc_with "$editor" tobrinedit
 cp "$picture" "$disc/haikei.jpg"
 
 expect_value() {

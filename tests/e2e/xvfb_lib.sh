@@ -9,6 +9,9 @@
 #   type_into "$id" "ascii text"; press_key "$id" Escape
 #   shot "$id" name                 # PNG into $ARTIFACTS (default: $work)
 #   ids=$(visible_ids); ...; id=$(new_window "$ids")   # a window opened since
+#   id=$(wait_other_window "タイトル" "$id")   # another window of that title
+#   disc_with PROGRAM NAME          # $disc=$work/disc made, the program in it
+#   start_menu [env -C DIR]         # $disc's runner: $menu, $runner_pid
 #   ini_value FILE SECTION KEY      # a value of a saved settings file
 #   wait_file PATH SECONDS          # until the file exists and is not empty
 #   lies_above "$upper" "$lower"; transient_for "$id"
@@ -128,6 +131,18 @@ new_window() {
   return 1
 }
 
+# A viewable window titled $1 other than window $2; waits up to 10 s.
+wait_other_window() {
+  local id _
+  for _ in $(seq 100); do
+    for id in $(windows_titled "$1"); do
+      [ "$id" != "$2" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 # The value of key $3 in section [$2] of the CP932 settings file $1, as UTF-8.
 ini_value() {
   iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | awk -v section="[$2]" -v key="$3" '
@@ -228,4 +243,21 @@ shot() {
   command -v import >/dev/null || return 0
   sleep 0.3  # let the paint finish
   import -window "$1" "$ARTIFACTS/$2.png" && echo "screenshot: $ARTIFACTS/$2.png"
+}
+
+# The disc folder $work/disc, left in $disc, with a copy of program $1
+# under the name $2.
+disc_with() {
+  disc=$work/disc
+  mkdir -p "$disc"
+  cp "$1" "$disc/$2"
+}
+
+# Starts the disc's runner ($disc/tobrinplay, through the command words
+# given, e.g. env -C DIR) and waits up to 20 s for its menu titled $title:
+# the menu's id in $menu, the runner's process in $runner_pid.
+start_menu() {
+  start_for_window "$title" 20 "$work/runner.log" "$@" "$disc/tobrinplay" ||
+    xvfb_fail "the menu never came up"
+  menu=$window_id runner_pid=$last_pid
 }

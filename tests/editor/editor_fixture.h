@@ -16,6 +16,11 @@
 
 namespace tobrinedit_test {
 
+// The tests drive the editor's windows under their designer names and
+// answer its dialogs and boxes through the widget layer's test hooks.
+using namespace tobrinedit;
+using namespace ui::testing;
+
 class ScratchDrives : public tobrin_test::ScratchDrives {
  public:
   ScratchDrives()

@@ -9,9 +9,7 @@
 namespace tobrinedit_test {
 namespace {
 
-using namespace tobrinedit;
 using settings::ButtonRect;
-using ui::testing::ClickControl;
 
 class LayoutEditorTest : public EditorTest {
  protected:

@@ -7,8 +7,6 @@
 namespace tobrinedit_test {
 namespace {
 
-using namespace tobrinedit;
-
 // The thirteen buttons: captions as the author sees them and tab order.
 TEST_F(EditorTest, MainWindowButtons) {
   EXPECT_EQ(Form1->Caption(), "Tobrin EX");

@@ -10,13 +10,6 @@
 namespace tobrinedit_test {
 namespace {
 
-using namespace tobrinedit;
-using ui::testing::ClickControl;
-using ui::testing::PushFontAnswer;
-using ui::testing::PushModalScript;
-using ui::testing::PushOpenFileAnswer;
-using ui::testing::TypeText;
-
 // Shows the page editor from the main window and runs script in it.
 void WithPageEditor(const std::function<void()>& script) {
   PushModalScript([script](ui::Form&) { script(); });

@@ -14,12 +14,6 @@
 namespace tobrinedit_test {
 namespace {
 
-using namespace tobrinedit;
-using ui::testing::ClickControl;
-using ui::testing::MouseMove;
-using ui::testing::PushMessageAnswer;
-using ui::testing::PushModalScript;
-
 // The editor with a shell that records instead of starting anything.
 class PreviewTest : public EditorTest {
  protected:

@@ -13,12 +13,6 @@
 namespace tobrinedit_test {
 namespace {
 
-using namespace tobrinedit;
-using ui::testing::PushFolderAnswer;
-using ui::testing::PushMessageAnswer;
-using ui::testing::PushOpenFileAnswer;
-using ui::testing::ShownBoxes;
-
 constexpr const char* kBesideEditor = "C:\\tobrin\\tobrinedit.dat";
 constexpr const char* kAutorunBesideEditor = "C:\\tobrin\\autorun.inf";
 

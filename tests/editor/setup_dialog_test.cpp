@@ -11,14 +11,6 @@
 namespace tobrinedit_test {
 namespace {
 
-using namespace tobrinedit;
-using ui::testing::ClickControl;
-using ui::testing::PushFolderAnswer;
-using ui::testing::PushMessageAnswer;
-using ui::testing::PushModalScript;
-using ui::testing::PushOpenFileAnswer;
-using ui::testing::ShownBoxes;
-
 class SetupDialogTest : public EditorTest {
  protected:
   // Opens the dialog from the main window; the script acts in it.

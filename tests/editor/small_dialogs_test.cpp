@@ -12,13 +12,6 @@
 namespace tobrinedit_test {
 namespace {
 
-using namespace tobrinedit;
-using ui::testing::ClickControl;
-using ui::testing::PushMessageAnswer;
-using ui::testing::PushModalScript;
-using ui::testing::PushOpenFileAnswer;
-using ui::testing::ShownBoxes;
-
 // Shows the form from its main-window button; the script acts in it.
 template <class Form>
 void OpenFrom(ui::BitBtn* button, Form* form, std::function<void(Form&)> script) {

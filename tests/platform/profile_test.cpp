@@ -22,6 +22,14 @@ using tobrin_test::TempDrives;
 
 namespace {
 
+// Waits for a child that checks in a process of its own: its exit code 0
+// tells that every check passed.
+void ExpectExitsWithZero(pid_t child, const char* what) {
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what << " " << status;
+}
+
 class Profile : public ::testing::Test {
  protected:
   TempDrives drives;
@@ -98,40 +106,36 @@ TEST_F(Profile, NewKeysAndSectionsGoToTheEndsInCrLf) {
 }
 
 TEST_F(Profile, ForeignLinesSurviveByteForByte) {
-  const std::string before =
+  // Lines of other tools ahead of the keys written, which no write touches.
+  const std::string foreign =
       "; made by hand\n"
       "[other tool]\n"
       "Key = \x95\x5C value  \n"
       "orphan line\n"
       "\n"
-      "[name1]\r\n"
-      "1=old\r\n"
-      "x-extra=keep\r\n"
-      "\r\n"
-      "; end of name1\r\n"
-      "[tail]\r\n"
-      "last=no newline";
+      "[name1]\r\n";
+  const std::string before = foreign +
+                             "1=old\r\n"
+                             "x-extra=keep\r\n"
+                             "\r\n"
+                             "; end of name1\r\n"
+                             "[tail]\r\n"
+                             "last=no newline";
   Put(before);
   IniFile ini("D:\\tobrinedit.dat");
   ini.WriteString("name1", "1", "new");                 // replaced in place
   ini.WriteString("NAME1", "2", "two");                 // after the last key, before the blank line
   ini.WriteString("fontname", "1", "ＭＳ Ｐゴシック");  // new section at the end
-  const std::string after =
-      "; made by hand\n"
-      "[other tool]\n"
-      "Key = \x95\x5C value  \n"
-      "orphan line\n"
-      "\n"
-      "[name1]\r\n"
-      "1=new\r\n"
-      "x-extra=keep\r\n"
-      "2=two\r\n"
-      "\r\n"
-      "; end of name1\r\n"
-      "[tail]\r\n"
-      "last=no newline\r\n"
-      "[fontname]\r\n"
-      "1=\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n";
+  const std::string after = foreign +
+                            "1=new\r\n"
+                            "x-extra=keep\r\n"
+                            "2=two\r\n"
+                            "\r\n"
+                            "; end of name1\r\n"
+                            "[tail]\r\n"
+                            "last=no newline\r\n"
+                            "[fontname]\r\n"
+                            "1=\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E\r\n";
   EXPECT_EQ(Bytes(), after);
   EXPECT_EQ(ini.ReadString("other tool", "key", ""), "表 value");
 
@@ -371,9 +375,7 @@ TEST_F(Profile, UnreadableFileIsNeverWrittenOver) {
     }
     _exit(0);
   }
-  int status = -1;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child check " << status;
+  ExpectExitsWithZero(child, "child check");
   chmod(Path().c_str(), 0600);
   EXPECT_EQ(Bytes(), before);
 }
@@ -517,9 +519,7 @@ TEST_F(Profile, SignalsToTheGroupAndFileSizeLimitsLeaveNoSpare) {
     }
     _exit(1);
   }
-  int status = -1;
-  ASSERT_EQ(waitpid(limited, &status, 0), limited);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  ExpectExitsWithZero(limited, "status");
   EXPECT_TRUE(Bytes() == before) << "the file changed";
   EXPECT_TRUE(onlyTheFile());
 }

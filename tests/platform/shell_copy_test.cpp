@@ -61,7 +61,7 @@ class ScriptedObserver : public platform::shell::CopyObserver {
 };
 
 // Drive D: is a temporary disc folder, E: a temporary target drive.
-class ShellCopyTest : public ::testing::Test {
+class ShellCopyTest : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     environment.Set("TOBRIN_DRIVES", "D=" + temp.path() + "/disc;E=" + temp.path() + "/target");
@@ -74,8 +74,6 @@ class ShellCopyTest : public ::testing::Test {
     return CopyIntoFolder({source}, destination, confirm, observer);
   }
 
-  shell_test::TempFolder temp;
-  shell_test::ScopedEnvironment environment;
   ScriptedObserver observer;
 };
 

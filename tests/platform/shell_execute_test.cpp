@@ -20,7 +20,7 @@ using platform::shell::SW_SHOW;
 using shell_test::WriteFile;
 
 // Drive D: is a temporary disc; launches are recorded, never started.
-class ShellExecuteTest : public ::testing::Test {
+class ShellExecuteTest : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     environment.Set("TOBRIN_DRIVES", "D=" + Disc());
@@ -42,8 +42,6 @@ class ShellExecuteTest : public ::testing::Test {
     return ShellExecute("OPEN", file, parameters, directory, SW_SHOW);
   }
 
-  shell_test::TempFolder temp;
-  shell_test::ScopedEnvironment environment;
   platform::shell::Launcher previous;
   std::vector<LaunchRequest> launches;
   bool launchSucceeds = true;

@@ -11,7 +11,7 @@ using namespace platform::shell;
 using shell_test::WriteFile;
 
 // HOME and the XDG variables point into a temporary folder; C: is HOME.
-class ShellFoldersTest : public ::testing::Test {
+class ShellFoldersTest : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     environment.Set("HOME", Home());
@@ -21,9 +21,6 @@ class ShellFoldersTest : public ::testing::Test {
     environment.Unset("XDG_DESKTOP_DIR");
   }
   std::string Home() const { return temp.path() + "/home"; }
-
-  shell_test::TempFolder temp;
-  shell_test::ScopedEnvironment environment;
 };
 
 TEST_F(ShellFoldersTest, DefaultsBelowHome) {

@@ -13,13 +13,7 @@
 
 namespace {
 
-using platform::shell::E_FAIL;
-using platform::shell::E_INVALIDARG;
-using platform::shell::EscapeDesktopString;
-using platform::shell::EscapeExecArgument;
-using platform::shell::LauncherFileExists;
-using platform::shell::S_OK;
-using platform::shell::ShellLink;
+using namespace platform::shell;
 using shell_test::Exists;
 using shell_test::ReadFile;
 using shell_test::WriteFile;
@@ -78,7 +72,7 @@ std::string Key(const std::string& entry, const std::string& key) {
   return "<missing>";
 }
 
-class ShellLinkTest : public ::testing::Test {
+class ShellLinkTest : public shell_test::ShellTest {
  protected:
   void SetUp() override {
     environment.Set("TOBRIN_DRIVES", "C=" + Home());
@@ -86,9 +80,6 @@ class ShellLinkTest : public ::testing::Test {
   }
   std::string Home() const { return temp.path() + "/home"; }
   std::string Home(const std::string& name) const { return Home() + "/" + name; }
-
-  shell_test::TempFolder temp;
-  shell_test::ScopedEnvironment environment;
 };
 
 TEST(DesktopEntryEscapes, ExecArgumentsAndStrings) {

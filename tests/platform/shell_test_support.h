@@ -1,6 +1,7 @@
 // Temporary folders and environment for the shell tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,14 @@ namespace shell_test {
 
 using tobrin_test::ScopedEnvironment;
 using tobrin_test::TempFolder;
+
+// A test with a temporary folder of its own; what it changes in the
+// environment is undone after it.
+class ShellTest : public ::testing::Test {
+ protected:
+  TempFolder temp;
+  ScopedEnvironment environment;
+};
 
 inline void WriteFile(const std::string& path, const std::string& text, mode_t mode = 0644) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -14,18 +14,6 @@ xvfb_start
 xvfb_need tar iconv
 title=OverFiles
 
-# Waits for a viewable window titled $1 other than $2; prints its id.
-wait_other_window() {
-  local id _
-  for _ in $(seq 100); do
-    for id in $(windows_titled "$1"); do
-      [ "$id" != "$2" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
 disc=$work/disc
 export HOME=$work/home
 mkdir -p "$disc" "$HOME/.config/autostart" "$work/app/.config/autostart" "$work/app/tool"
@@ -50,9 +38,8 @@ ff1=app.tar
 af1=1
 EOF
 
-start_for_window "$title" 20 "$work/runner.log" env -C "$disc" "$disc/tobrinplay" ||
-  xvfb_fail "the menu never came up"
-menu=$window_id pid=$last_pid
+start_menu env -C "$disc"
+pid=$runner_pid
 click_at "$menu" 69 340
 setup=$(wait_window "簡易セットアップ" 10) || xvfb_fail "no setup window"
 

@@ -21,19 +21,6 @@ write_settings() {
   sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$1/tobrinedit.dat"
 }
 
-# Waits for a viewable window titled $1 other than $2; prints its id.
-wait_other_window() {
-  local id _
-  for _ in $(seq 100); do
-    for id in $(windows_titled "$1"); do
-      [ "$id" != "$2" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
-
 disc=$work/disc
 mkdir -p "$disc" "$work/started-here"
 echo "what a mistake would copy" >"$work/started-here/private.txt"
@@ -87,10 +74,9 @@ fds1=private.txt
 EOF
 
 started=$(date +%s%N)
-start_for_window "$title" 20 "$work/runner.log" env -C "$work/started-here" "$disc/tobrinplay" ||
-  xvfb_fail "the menu never came up"
+start_menu env -C "$work/started-here"
 elapsed=$((($(date +%s%N) - started) / 1000000))
-menu=$window_id pid=$last_pid
+pid=$runner_pid
 echo "menu up after ${elapsed} ms (the opening shows for one second)"
 [ "$elapsed" -lt 6000 ] || xvfb_fail "the menu took ${elapsed} ms"
 read -r w h <<<"$(window_size "$menu")"

@@ -11,16 +11,12 @@ source "$(dirname "$0")/../e2e/xvfb_lib.sh"
 xvfb_start
 title=StackDisc
 
-disc=$work/disc
-mkdir -p "$disc"
-cp "$runner" "$disc/tobrinplay"
+disc_with "$runner" tobrinplay
 # The opening is off; its "time" still counts three ticks.
 printf '[opening]\r\nenabled=0\r\ntime=3\r\n[hitokoto]\r\nwindowtitle=%s\r\n[button]\r\nkani=1\r\n' \
   "$title" >"$disc/tobrinedit.dat"
 started=$(date +%s)
-start_for_window "$title" 20 "$work/runner.log" "$disc/tobrinplay" ||
-  xvfb_fail "the menu never came up"
-menu=$window_id
+start_menu
 click_at "$menu" 69 340
 setup=$(wait_window "簡易セットアップ" 10) || xvfb_fail "no setup window"
 [ "$(transient_for "$setup")" = "$(printf '%d' "$menu")" ] ||

@@ -20,9 +20,7 @@ if [ -n "$wm" ]; then
 fi
 title=MovieDisc
 
-disc=$work/disc
-mkdir -p "$disc"
-cp "$runner" "$disc/tobrinplay"
+disc_with "$runner" tobrinplay
 cp "$media" "$disc/"
 cp "$movie" "$disc/intro.avi"
 printf '[opening]\r\nenabled=1\r\nsyurui=1\r\nmovie=intro.avi\r\n[hitokoto]\r\nwindowtitle=%s\r\n' \

@@ -43,9 +43,8 @@ printf '%s\r\n' '[hitokoto]' "windowtitle=$title" '[button]' 'kani=1' '[set]' 's
 
 export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DESKTOP_DIR=$home/Desktop \
   XDG_DATA_HOME=$home/.local/share TOBRIN_DRIVES="C=$home;D=$disc"
-start_for_window "$title" 20 "$work/runner.log" "$disc/tobrinplay" ||
-  xvfb_fail "the menu never came up"
-menu=$window_id pid=$last_pid
+start_menu
+pid=$runner_pid
 click_at "$menu" 69 340
 setup=$(wait_window "簡易セットアップ" 10) || xvfb_fail "no setup window"
 

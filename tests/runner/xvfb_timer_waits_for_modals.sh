@@ -17,16 +17,11 @@ title=TimerDisc
 export HOME=$work/home
 mkdir -p "$HOME"
 
-disc=$work/disc
-mkdir -p "$disc"
-cp "$runner" "$disc/tobrinplay"
+disc_with "$runner" tobrinplay
 printf '[hitokoto]\r\nwindowtitle=%s\r\n[button]\r\nkani=1\r\n[timer]\r\nenabled=1\r\ntime=3\r\ndousa=2\r\n' \
   "$title" >"$disc/tobrinedit.dat"
 started=$(date +%s)
-start_for_window "$title" 20 "$work/runner.log" "$disc/tobrinplay" ||
-  xvfb_fail "the menu never came up"
-menu=$window_id
-runner_pid=$last_pid
+start_menu
 click_at "$menu" 69 340  # 簡易セットアップ
 setup=$(wait_window "簡易セットアップ" 10) || xvfb_fail "no setup window"
 before=$(visible_ids)
