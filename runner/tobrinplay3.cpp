@@ -56,7 +56,8 @@ std::string UnpackFailureText(const std::string& source, std::uint8_t result,
     reason = "書庫が壊れています";
   }
   // The error box ends the text with "." as it does every message.
-  return source + " を展開できませんでした" + (reason.empty() ? "" : "\n" + reason);
+  return files::ShownPath(source) + " を展開できませんでした" +
+         (reason.empty() ? "" : "\n" + reason);
 }
 
 // Members that the library left out (devices, FIFOs, links pointing out
@@ -82,11 +83,14 @@ std::vector<std::string> NotInstalledMembers(const std::vector<char>& log) {
   return names;
 }
 
-// The first few names, one a line, and how many more there are.
+// The first few names, one a line, in the form a person reads, and how
+// many more there are.
 std::string NamedLines(const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 10;
   std::string text;
-  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) text += "\n" + names[i];
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) {
+    text += "\n" + files::ShownRelativePath(names[i]);
+  }
   if (names.size() > kNamed) text += "\nほか " + std::to_string(names.size() - kNamed) + " 個";
   return text;
 }
@@ -95,8 +99,8 @@ std::string NamedLines(const std::vector<std::string>& names) {
 // missing, the first few by name.
 std::string NotInstalledText(const std::string& source, const char* done,
                              const std::vector<std::string>& names) {
-  return source + " を" + done + "しましたが、次のファイルはインストールされませんでした" +
-         NamedLines(names);
+  return files::ShownPath(source) + " を" + done +
+         "しましたが、次のファイルはインストールされませんでした" + NamedLines(names);
 }
 
 // The switch every archiver library reads as "keep the files already there".
