@@ -195,6 +195,11 @@ TEST_F(SetupInstall, FailedExtractionEndsTheItemWithItsReasonOffersNoShortcutsKe
   EXPECT_EQ(Questions()[2], kStart);
   EXPECT_EQ(Questions()[3].rfind("setup\\broken.zip を展開できませんでした\n", 0), 0u)
       << Questions()[3];
+  // An archive named by a drive path is named by the Linux path it means.
+  form.SetupSources1[1] = "C:\\gone\\app.zip";
+  ClickItem(1, {mrYes, ui::mrOk});
+  ASSERT_EQ(Questions().size(), 6u);
+  EXPECT_EQ(Questions()[5], "~/gone/app.zip を展開できませんでした\n書庫が見つかりません.");
   EXPECT_TRUE(IsReadOnly(HomePath("Tools/locked.txt")));
   EXPECT_FALSE(fs::exists(Desktop()));
   EXPECT_FALSE(fs::exists(Applications()));
