@@ -73,11 +73,7 @@ std::vector<std::string> NotInstalledMembers(const std::vector<char>& log) {
     std::size_t lineEnd = text.find('\n', start);
     if (lineEnd == std::string::npos) lineEnd = text.size();
     std::string_view line(text.data() + start, lineEnd - start);
-    if (line.starts_with(kPrefix)) {
-      std::string name(line.substr(kPrefix.size()));
-      std::replace(name.begin(), name.end(), '/', '\\');
-      names.push_back(std::move(name));
-    }
+    if (line.starts_with(kPrefix)) names.emplace_back(line.substr(kPrefix.size()));
     start = lineEnd + 1;
   }
   return names;
