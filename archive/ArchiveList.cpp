@@ -925,7 +925,8 @@ int TTarArchiveList::MakeSelfExtracting(const std::string& outputName) {
     std::filesystem::remove(target, ignored);
     const std::string_view pattern = SCreateFileError;
     const std::size_t at = pattern.find("%s");
-    throw EFCreateError(std::string(pattern.substr(0, at)) + outputName +
+    throw EFCreateError(std::string(pattern.substr(0, at)) +
+                        platform::files::ShownPath(outputName) +
                         std::string(pattern.substr(at + 2)));
   }
   return 0;

@@ -56,7 +56,7 @@ std::string Formatted(std::string_view pattern, std::string_view text) {
 
 void RequireAnsiText(std::string_view text) {
   if (!platform::text::IsCp932Encodable(text)) {
-    throw EInvalidOperation(Formatted(SNotInCodePage, text));
+    throw EInvalidOperation(Formatted(SNotInCodePage, files::ShownPath(text)));
   }
 }
 

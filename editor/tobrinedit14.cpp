@@ -36,7 +36,9 @@ TForm14::TForm14() : Form("Form14") {
   FixSize(*Label2, 225, 25);
   Label2->SetWordWrap(true);
   Label3 = AddLabel(this, "Label3", 8, 48, "処理するファイル、フォルダ：");
+  // The label starts at the window's edge; its text lines up with the others.
   Label4 = AddAnswer(this, "Label4", 0, 64, ui::clWindowText, 16);
+  Label4->SetIndent(8);
   Label5 = AddLabel(this, "Label5", 8, 88, "デスクトップへのショートカット作成：");
   Label6 = AddAnswer(this, "Label6", 8, 112, ui::clLime, 16);
   FixSize(*Label6, 305, 25);

@@ -1,5 +1,6 @@
 #include "editor/tobrinedit6.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "editor/dialog_parts.h"
@@ -32,6 +33,10 @@ constexpr int kArchiveLeft = 347, kArchiveWidth = 125;
 constexpr int kMessageLeft = 475, kMessageWidth = 95;
 constexpr int kShortcutLeft = 573, kShortcutWidth = 109;
 constexpr int kGroupLeft = 688, kGroupTop = 12, kGroupWidth = 145;
+constexpr int kClientWidth = 839, kClientHeight = 460;
+constexpr int kBottomButtonsLeft = 546;
+// A name wider than the box in the font here widens its column up to this.
+constexpr int kNameMaxWidth = 2 * kNameWidth + 40;
 
 int RowTop(int row) { return kFirstRowTop + kRowPitch * (row - 1); }
 
@@ -48,10 +53,11 @@ std::string Numbered(const char* prefix, int number) { return prefix + std::to_s
 }  // namespace
 
 TForm6::TForm6() : Form("Form6") {
-  SetUpDialogWindow(*this, "簡易セットアップの設定", 839, 460);
+  SetUpDialogWindow(*this, "簡易セットアップの設定", kClientWidth, kClientHeight);
   CreateHeadings();
   for (int row = 1; row <= kRows; ++row) CreateRow(row);
   CreateBottom();
+  PlaceColumns(kNameWidth);
   OnShow = [this] { FormShow(); };
   FormCreate();
 }
@@ -61,53 +67,83 @@ void TForm6::CreateHeadings() {
   Label1->SetBounds(kNameLeft, 14, 0, 0);
   Label1->SetCaption("ボタンの名前");
   Label2 = new ui::Label(this, "Label2");
-  Label2->SetBounds(kSourceLeft, 14, 0, 0);
   Label2->SetCaption("コピーするフォルダ／圧縮ファイル");
   GroupBox1 = new ui::GroupBox(this, "GroupBox1");
-  GroupBox1->SetBounds(kGroupLeft, kGroupTop, kGroupWidth, RowTop(kRows) + 30 - kGroupTop);
   GroupBox1->SetCaption("読みとり専用属性の解除");
 }
 
 void TForm6::CreateRow(int row) {
-  const int top = RowTop(row);
   RowLabels[row] = new ui::Label(this, Numbered("Label", row + 2));
-  RowLabels[row]->SetBounds(kNumberLeft, top + 4, 0, 0);
+  RowLabels[row]->SetBounds(kNumberLeft, RowTop(row) + 4, 0, 0);
   RowLabels[row]->SetCaption(FullWidthNumber(row));
 
   NameEdits[row] = new ui::Edit(this, Numbered("Edit", 2 * row - 1));
-  NameEdits[row]->SetBounds(kNameLeft, top, kNameWidth, kRowHeight);
   SourceEdits[row] = new ui::Edit(this, Numbered("Edit", 2 * row));
-  SourceEdits[row]->SetBounds(kSourceLeft, top, kSourceWidth, kRowHeight);
   SourceEdits[row]->SetHoldsPath(true);
 
   BrowseButtons[row] = new ui::Button(this, Numbered("Button", 2 * row - 1));
-  BrowseButtons[row]->SetBounds(kBrowseLeft, top, kBrowseWidth, kRowHeight);
   BrowseButtons[row]->SetCaption("参照");
   BrowseButtons[row]->OnClick = [this, row] { BrowseClick(row); };
 
   ArchiveBoxes[row] = new ui::CheckBox(this, Numbered("CheckBox", row));
-  ArchiveBoxes[row]->SetBounds(kArchiveLeft, top + 2, kArchiveWidth, 17);
   ArchiveBoxes[row]->SetCaption("圧縮ファイルを指定");
 
   MessageButtons[row] = new ui::Button(this, Numbered("Button", 2 * row));
-  MessageButtons[row]->SetBounds(kMessageLeft, top, kMessageWidth, kRowHeight);
   MessageButtons[row]->SetCaption("メッセージの編集");
   MessageButtons[row]->OnClick = [this, row] { MessageClick(row); };
 
   ShortcutButtons[row] = new ui::BitBtn(this, Numbered("BitBtn", row));
-  ShortcutButtons[row]->SetBounds(kShortcutLeft, top, kShortcutWidth, kRowHeight);
   ShortcutButtons[row]->SetCaption("ショートカットの設定");
   ShortcutButtons[row]->OnClick = [this, row] { ShortcutClick(row); };
 
   ReadOnlyBoxes[row] = new ui::CheckBox(GroupBox1, Numbered("CheckBox", kRows + row));
-  ReadOnlyBoxes[row]->SetBounds(16, top + 2 - kGroupTop, kGroupWidth - 24, 17);
+  ReadOnlyBoxes[row]->SetBounds(16, RowTop(row) + 2 - kGroupTop, kGroupWidth - 24, 17);
   ReadOnlyBoxes[row]->SetCaption("解除する");
+}
+
+// The designer's columns, all but the first moved right by the name
+// column's widening.
+void TForm6::PlaceRow(int row) {
+  const int top = RowTop(row), shift = nameShift_;
+  NameEdits[row]->SetBounds(kNameLeft, top, kNameWidth + shift, kRowHeight);
+  SourceEdits[row]->SetBounds(kSourceLeft + shift, top, kSourceWidth, kRowHeight);
+  BrowseButtons[row]->SetBounds(kBrowseLeft + shift, top, kBrowseWidth, kRowHeight);
+  ArchiveBoxes[row]->SetBounds(kArchiveLeft + shift, top + 2, kArchiveWidth, 17);
+  MessageButtons[row]->SetBounds(kMessageLeft + shift, top, kMessageWidth, kRowHeight);
+  ShortcutButtons[row]->SetBounds(kShortcutLeft + shift, top, kShortcutWidth, kRowHeight);
+}
+
+void TForm6::PlaceColumns(int nameWidth) {
+  nameShift_ = nameWidth - kNameWidth;
+  const int shift = nameShift_;
+  SetClientWidth(kClientWidth + shift);
+  Label2->SetBounds(kSourceLeft + shift, 14, 0, 0);
+  GroupBox1->SetBounds(kGroupLeft + shift, kGroupTop, kGroupWidth, RowTop(kRows) + 30 - kGroupTop);
+  for (int row = 1; row <= kRows; ++row) PlaceRow(row);
+  const int bottom = RowTop(kRows) + kRowPitch;  // below the last row
+  CheckBox29->SetBounds(kGroupLeft + shift + 16, bottom + 10, kGroupWidth - 16, 17);
+  Edit29->SetBounds(kNameLeft, bottom + 26, kSourceLeft + shift + kSourceWidth - kNameLeft,
+                    kRowHeight);
+  const int buttonTop = bottom + 54;
+  Button29->SetBounds(kBottomButtonsLeft + shift, buttonTop, 121, 25);
+  Button31->SetBounds(kBottomButtonsLeft + shift + 129, buttonTop, 75, 25);
+  Button30->SetBounds(kBottomButtonsLeft + shift + 212, buttonTop, 75, 25);
+}
+
+// The names shown are read whole: where the font here is wider than the
+// one the dialog was designed with, the name column takes the widest.
+void TForm6::FitNameColumn() {
+  int width = kNameWidth;
+  for (int row = 1; row <= kRows; ++row) {
+    width = std::max(width, NameEdits[row]->WidthToShow(NameEdits[row]->Text()));
+  }
+  const int fitted = std::min(width, kNameMaxWidth);
+  if (fitted != kNameWidth + nameShift_) PlaceColumns(fitted);
 }
 
 void TForm6::CreateBottom() {
   const int bottom = RowTop(kRows) + kRowPitch;  // below the last row
   CheckBox29 = new ui::CheckBox(this, "CheckBox29");
-  CheckBox29->SetBounds(kGroupLeft + 16, bottom + 10, kGroupWidth - 16, 17);
   CheckBox29->SetCaption("↑全てチェック");
   CheckBox29->OnClick = [this] { CheckBox29Click(); };
 
@@ -115,20 +151,17 @@ void TForm6::CreateBottom() {
   Label17->SetBounds(kNameLeft, bottom + 10, 0, 0);
   Label17->SetCaption("ファイルコピー先(初期表示)");
   Edit29 = new ui::Edit(this, "Edit29");
-  Edit29->SetBounds(kNameLeft, bottom + 26, kSourceLeft + kSourceWidth - kNameLeft, kRowHeight);
   Edit29->SetHoldsPath(true);
   Label18 = new ui::Label(this, "Label18");
   Label18->SetBounds(kNameLeft, bottom + 54, 0, 0);
 
   // Page switch, OK and Cancel in a row at the bottom right.
-  const int buttonTop = bottom + 54;
   Button29 = new ui::Button(this, "Button29");
-  Button29->SetBounds(546, buttonTop, 121, 25);
   Button29->SetCaption("２ページ目を編集");
   Button29->OnClick = [this] { Button29Click(); };
-  Button31 = AddOkButton(this, "Button31", 675, buttonTop, 75);
+  Button31 = AddOkButton(this, "Button31", 0, 0, 75);
   Button31->OnClick = [this] { Button31Click(); };
-  Button30 = AddCancelButton(this, "Button30", 758, buttonTop);
+  Button30 = AddCancelButton(this, "Button30", 0, 0);
 
   OpenDialog1 = new ui::OpenDialog(this, "OpenDialog1");
 }
@@ -174,6 +207,7 @@ void TForm6::LoadPage(int page) {
   for (int row = 1; row <= kRows; ++row) {
     ReadOnlyBoxes[row]->SetChecked(fields.clearReadOnly[row]);
   }
+  FitNameColumn();
 }
 
 // Either page is refilled from its settings, so stale rows never reach

@@ -65,11 +65,15 @@ class TForm6 : public ui::Form, public SettingsHolder<settings::SetupSettings> {
     settings::SetupFlags& clearReadOnly;
     bool& clearReadOnlyAll;
   };
+  int nameShift_ = 0;  // how far the name column widened, moving those to its right
   PageFields Page(int page);
   int ShownPage() const { return ShowingPage2 ? 2 : 1; }
   void CreateHeadings();
   void CreateRow(int row);
   void CreateBottom();
+  void PlaceRow(int row);
+  void PlaceColumns(int nameWidth);
+  void FitNameColumn();
   void StorePage(int page);
   void LoadPage(int page);
 };

@@ -56,7 +56,8 @@ std::string UnpackFailureText(const std::string& source, std::uint8_t result,
     reason = "書庫が壊れています";
   }
   // The error box ends the text with "." as it does every message.
-  return source + " を展開できませんでした" + (reason.empty() ? "" : "\n" + reason);
+  return files::ShownPath(source) + " を展開できませんでした" +
+         (reason.empty() ? "" : "\n" + reason);
 }
 
 // Members that the library left out (devices, FIFOs, links pointing out
@@ -72,21 +73,20 @@ std::vector<std::string> NotInstalledMembers(const std::vector<char>& log) {
     std::size_t lineEnd = text.find('\n', start);
     if (lineEnd == std::string::npos) lineEnd = text.size();
     std::string_view line(text.data() + start, lineEnd - start);
-    if (line.starts_with(kPrefix)) {
-      std::string name(line.substr(kPrefix.size()));
-      std::replace(name.begin(), name.end(), '/', '\\');
-      names.push_back(std::move(name));
-    }
+    if (line.starts_with(kPrefix)) names.emplace_back(line.substr(kPrefix.size()));
     start = lineEnd + 1;
   }
   return names;
 }
 
-// The first few names, one a line, and how many more there are.
+// The first few names, one a line, in the form a person reads, and how
+// many more there are.
 std::string NamedLines(const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 10;
   std::string text;
-  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) text += "\n" + names[i];
+  for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) {
+    text += "\n" + files::ShownRelativePath(names[i]);
+  }
   if (names.size() > kNamed) text += "\nほか " + std::to_string(names.size() - kNamed) + " 個";
   return text;
 }
@@ -95,8 +95,8 @@ std::string NamedLines(const std::vector<std::string>& names) {
 // missing, the first few by name.
 std::string NotInstalledText(const std::string& source, const char* done,
                              const std::vector<std::string>& names) {
-  return source + " を" + done + "しましたが、次のファイルはインストールされませんでした" +
-         NamedLines(names);
+  return files::ShownPath(source) + " を" + done +
+         "しましたが、次のファイルはインストールされませんでした" + NamedLines(names);
 }
 
 // The switch every archiver library reads as "keep the files already there".

@@ -393,6 +393,8 @@ std::string ShownPath(std::string_view path) {
   return posix;
 }
 
+std::string ShownRelativePath(std::string_view path) { return SlashesOnly(path); }
+
 std::optional<std::string> PathBelowFolder(std::string_view path, std::string_view folder) {
   const std::string inner = AbsolutePosix(path);
   std::string outer = AbsolutePosix(folder);

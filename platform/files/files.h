@@ -59,6 +59,9 @@ std::optional<std::string> DriveForm(std::string_view path);
 // relative to the disc, a POSIX path, an unmapped drive, a URL) is
 // returned unchanged. DriveForm takes it back.
 std::string ShownPath(std::string_view path);
+// A name relative to some folder as a person reads it, each "\" written
+// "/" ("sub\a.txt" -> "sub/a.txt").
+std::string ShownRelativePath(std::string_view path);
 // The path of `path` below `folder` ("pics\bg.bmp"), both absolute (drive
 // or POSIX form) and compared after mapping; a final separator of `path`
 // is kept as "\". nullopt when `path` is relative, is the folder itself or

@@ -16,7 +16,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QValidator>
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -179,6 +182,13 @@ void Label::SetAlignment(TAlignment alignment) {
   As<QLabel>(d_.get())->setAlignment(QAlign(alignment) | Qt::AlignTop);
 }
 
+void Label::SetIndent(int pixels) {
+  if (!autoSize_) FitPendingText();
+  indent_ = std::clamp(pixels, 0, 100);
+  As<QLabel>(d_.get())->setIndent(indent_);
+  FitText();
+}
+
 void Label::ColorChanged() {
   if (transparent_) {
     d_->widget->setAutoFillBackground(false);
@@ -217,7 +227,7 @@ void Label::MeasureText() const {
     return;
   }
   const QSize size = TextSize(w->font(), w->text().isEmpty() ? QStringLiteral(" ") : w->text());
-  const int width = w->text().isEmpty() ? 0 : bounds::Extent(size.width());
+  const int width = w->text().isEmpty() ? 0 : bounds::Extent(size.width() + indent_);
   w->resize(fitWidth_ ? width : w->width(),
             fitHeight_ ? bounds::Extent(size.height()) : w->height());
 }
@@ -342,6 +352,23 @@ void Edit::SetMaxLength(int bytes) {
 bool Edit::ReadOnly() const { return detail::LineHostOf(d_.get())->ReadOnly(); }
 void Edit::SetReadOnly(bool readOnly) { detail::LineHostOf(d_.get())->SetReadOnly(readOnly); }
 void Edit::SelectAll() { detail::LineHostOf(d_.get())->Line()->selectAll(); }
+
+// As a line edit lays out its text: the frame, a margin of 2 each side and
+// the caret. Measured on the host, so a box not yet made stays unmade.
+int Edit::WidthToShow(const std::string& text) const {
+  const QWidget* host = d_->widget.data();
+  const QString shown = Q(holdsPath_ ? platform::files::ShownPath(text) : text);
+  QStyleOptionFrame option;
+  option.initFrom(host);
+  option.lineWidth = host->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, host);
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  constexpr int kMargins = 2 * 2 + 1;
+  const QSize content(QFontMetrics(host->font()).horizontalAdvance(shown) + kMargins,
+                      host->height());
+  return bounds::Extent(
+      host->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, host).width());
+}
 
 // ---- Memo
 

@@ -23,6 +23,9 @@ class Label : public Control {
   bool Transparent() const { return transparent_; }
   void SetWordWrap(bool wrap);
   void SetAlignment(TAlignment alignment);
+  // Room between the edge the text is aligned to and the text; a label that
+  // takes its text's size takes it too.
+  void SetIndent(int pixels);
   int Width() const override;
   int Height() const override;
   void SetWidth(int width) override;
@@ -40,6 +43,7 @@ class Label : public Control {
   bool autoSize_ = true;
   bool transparent_ = false;
   bool wordWrap_ = false;
+  int indent_ = 0;
   mutable bool fitWidth_ = false;  // sides of a fit put off until shown or asked for
   mutable bool fitHeight_ = false;
   bool fitWrap_ = false;  // the word wrap those sides are fitted with
@@ -116,6 +120,9 @@ class Edit : public Control {
   bool ReadOnly() const;
   void SetReadOnly(bool readOnly);
   void SelectAll();
+  // The width a box of this font needs to show the text whole, as it would
+  // show it.
+  int WidthToShow(const std::string& text) const;
   std::function<void()> OnChange;
 
  private:

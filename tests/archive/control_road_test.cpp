@@ -212,7 +212,8 @@ TEST_F(RoadTest, PathsOutsideTheCodePageAreRefusedAndTmpdirDoesNotMatter) {
     RunnerRoad(control, archive, accented);
     ADD_FAILURE() << "an extraction into a folder CP932 cannot name went on";
   } catch (const EInvalidOperation& e) {
-    EXPECT_EQ(std::string(e.what()), "「" + accented + "\\" +
+    // The folder is named as a person reads it here: its Linux path.
+    EXPECT_EQ(std::string(e.what()), "「" + (dir / "dést").string() + "/" +
                                          "」にはシフトJISで表せない文字が含まれているため、"
                                          "書庫の処理に使えません");
   }

@@ -4,7 +4,8 @@
 # target (a script that would leave a marker); the setup preview's item 1
 # opens the operation check and copies nothing. The runner then plays the
 # same disc: its menu window must have the simulation's size. Screenshots
-# of both menus, the box, the preview and the check go to ARTIFACT_DIR.
+# of both menus, the box, the setup dialog, the preview and the check go to
+# ARTIFACT_DIR.
 # Usage: previews_xvfb.sh BIN_DIR TEST_DATA ARTIFACT_DIR
 set -uo pipefail
 bin=$1 data=$2
@@ -56,6 +57,8 @@ syoki=D:\installed
 [set1]
 fk1=データをコピー
 ff1=data\
+fk2=ツールを展開（ZIP）
+fk3=画像をコピー（２ページ目）
 [desk]
 fds1=data\a.txt
 [size]
@@ -72,6 +75,16 @@ click_at "$main" 60 232  # 読み込み
 question=$(wait_window "確認") || xvfb_fail "loading asked nothing"
 press_key "$question" Return
 wait_window_gone "確認" || xvfb_fail "the question stayed open"
+
+# Names wider than the designer's boxes in the fonts here widen the
+# setup dialog's name column, and the dialog with it.
+setup=$(click_at "$main" 60 136; wait_window "簡易セットアップの設定") ||
+  xvfb_fail "the setup dialog did not open"
+shot "$setup" previews_setup_settings
+read -r setup_width _ < <(window_size "$setup")
+[ "$setup_width" -gt 839 ] || xvfb_fail "the setup dialog kept its width ($setup_width) for long names"
+press_key "$setup" Escape
+wait_window_gone "簡易セットアップの設定" || xvfb_fail "the setup dialog stayed open"
 
 click_at "$main" 284 136  # シミュレーションモード
 sim=$(wait_window "テストディスク") || xvfb_fail "the simulation did not open"

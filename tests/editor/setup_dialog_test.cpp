@@ -104,6 +104,63 @@ TEST_F(SetupDialogTest, PagesSwitchStoreAndReopen) {
   EXPECT_FALSE(Form6->ShowingPage2);
 }
 
+// Names that the font here draws wider than the designer's box widen the
+// name column: each shows whole, every later column and the dialog move
+// along so no control runs into the next, and a page of short names gets
+// the designer's places back.
+TEST_F(SetupDialogTest, LongNamesWidenTheNameColumnAndMoveTheRest) {
+  auto rightOf = [](const ui::Control& c) { return c.Left() + c.Width(); };
+  auto expectRowsApart = [&](TForm6& form) {
+    for (int row = 1; row <= 14; ++row) {
+      EXPECT_LE(rightOf(*form.NameEdits[row]), form.SourceEdits[row]->Left());
+      EXPECT_LE(rightOf(*form.SourceEdits[row]), form.BrowseButtons[row]->Left());
+      EXPECT_LE(rightOf(*form.BrowseButtons[row]), form.ArchiveBoxes[row]->Left());
+      EXPECT_LE(rightOf(*form.ArchiveBoxes[row]), form.MessageButtons[row]->Left());
+      EXPECT_LE(rightOf(*form.MessageButtons[row]), form.ShortcutButtons[row]->Left());
+      EXPECT_LE(rightOf(*form.ShortcutButtons[row]), form.GroupBox1->Left());
+    }
+    EXPECT_LE(rightOf(*form.GroupBox1), form.ClientWidth());
+    EXPECT_LE(rightOf(*form.Button30), form.ClientWidth());
+    EXPECT_LE(rightOf(*form.CheckBox29), form.ClientWidth());
+    EXPECT_EQ(rightOf(*form.Edit29), rightOf(*form.SourceEdits[14]));
+  };
+  const std::string zip = "ツールを展開（ZIP）", second = "画像をコピー（２ページ目）";
+  Form6->SetupNames1[3] = zip;
+  Form6->SetupNames1[9] = second;
+  Form6->SetupNames2[1] = "短い";
+  OpenSetup([&](TForm6& form) {
+    const int needed = form.NameEdits[9]->WidthToShow(second);
+    EXPECT_GT(needed, 99);
+    for (int row = 1; row <= 14; ++row) {
+      EXPECT_GE(form.NameEdits[row]->Width(), needed);
+      EXPECT_GE(form.NameEdits[row]->Width(), form.NameEdits[3]->WidthToShow(zip));
+      EXPECT_EQ(form.NameEdits[row]->Left(), 24);
+      EXPECT_EQ(form.SourceEdits[row]->Width(), 173);
+    }
+    EXPECT_EQ(form.ClientWidth() - 839, form.NameEdits[1]->Width() - 99);
+    expectRowsApart(form);
+
+    ClickControl(*form.Button29);
+    EXPECT_EQ(form.NameEdits[1]->Width(), 99);
+    EXPECT_EQ(form.SourceEdits[1]->Left(), 127);
+    EXPECT_EQ(form.GroupBox1->Left(), 688);
+    EXPECT_EQ(form.Button31->Left(), 675);
+    EXPECT_EQ(form.ClientWidth(), 839);
+    expectRowsApart(form);
+    form.NameEdits[2]->SetText(second);
+    ClickControl(*form.Button31);
+  });
+  EXPECT_EQ(Form6->SetupNames2[2], second);
+  EXPECT_EQ(Form6->SetupNames1[9], second);
+
+  // Reopened on page 2: the name just stored is read whole too.
+  OpenSetup([&](TForm6& form) {
+    EXPECT_GE(form.NameEdits[2]->Width(), form.NameEdits[2]->WidthToShow(second));
+    expectRowsApart(form);
+    ui::testing::PressKey(form, ui::vkEscape);
+  });
+}
+
 // The check-all box sets the 14 boxes when it changes, but a loaded page
 // keeps its per-row flags whichever way the box turned.
 TEST_F(SetupDialogTest, CheckAllKeepsLoadedFlagsBothWays) {

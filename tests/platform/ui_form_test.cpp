@@ -591,6 +591,64 @@ TEST_F(UiForm, LabelsTakeTheirTextsSizeWhenAskedOrShown) {
   EXPECT_GT(ui::detail::ClientWidget(wrapped)->height(), 2 * text.height());
 }
 
+// Text kept clear of an edge, and a box wide enough for its text: an
+// indented label draws nothing within its indent and is that much wider;
+// a box as wide as WidthToShow gives shows the text from its start with
+// the caret after its end, without scrolling, and one pixel less would not.
+TEST_F(UiForm, IndentedLabelsAndBoxesWideEnoughShowTheirTextWhole) {
+  ui::Form form;
+  form.Font().SetName("ＭＳ Ｐゴシック");
+  form.Font().SetHeight(-12);
+  form.SetClientWidth(400);
+  form.SetClientHeight(100);
+  auto* plain = new ui::Label(&form, "Label1");
+  auto* indented = new ui::Label(&form, "Label2");
+  for (ui::Label* label : {plain, indented}) {
+    label->SetCaption("■data/");
+    label->Font().SetHeight(-16);
+    label->SetTransparent(false);
+    label->SetColor(ui::clWhite);
+    label->Font().SetColor(ui::clBlack);
+  }
+  indented->SetIndent(8);
+  indented->SetTop(30);
+  const std::string name = "画像をコピー（２ページ目）";
+  auto* box = new ui::Edit(&form, "Edit1");
+  box->SetBounds(0, 60, box->WidthToShow(name), 21);
+  box->SetText(name);
+  form.Show();
+  ui::testing::RunEventsFor(20);
+
+  EXPECT_EQ(indented->Width(), plain->Width() + 8);
+  const QImage drawn = ui::detail::ClientWidget(indented)->grab().toImage();
+  int firstInk = drawn.width();
+  for (int x = 0; x < drawn.width() && firstInk == drawn.width(); ++x) {
+    for (int y = 0; y < drawn.height(); ++y) {
+      if (qGray(drawn.pixel(x, y)) < 128) {
+        firstInk = x;
+        break;
+      }
+    }
+  }
+  EXPECT_GE(firstInk, 8);
+  EXPECT_LT(firstInk, 12);
+
+  auto* line = ui::detail::ClientWidget(box)->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  const int advance = line->fontMetrics().horizontalAdvance(line->text());
+  EXPECT_GT(advance, 99);
+  line->setCursorPosition(int(line->text().size()));
+  const int textStart =
+      line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - advance;
+  EXPECT_GE(textStart, 1) << "the start of the name scrolled out";
+  EXPECT_LE(box->WidthToShow(name), advance + 16);
+  box->SetWidth(advance);
+  ui::testing::RunEventsFor(20);
+  line->setCursorPosition(int(line->text().size()));
+  EXPECT_LT(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - advance, 1)
+      << "a narrow box scrolls";
+}
+
 // What is set on a hidden label stands when its form is shown: a side set
 // is not fitted again, bounds set after the fit was turned off stay, a
 // label fixed before a new caption keeps the size of the old one, and one

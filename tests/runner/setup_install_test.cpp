@@ -195,6 +195,11 @@ TEST_F(SetupInstall, FailedExtractionEndsTheItemWithItsReasonOffersNoShortcutsKe
   EXPECT_EQ(Questions()[2], kStart);
   EXPECT_EQ(Questions()[3].rfind("setup\\broken.zip を展開できませんでした\n", 0), 0u)
       << Questions()[3];
+  // An archive named by a drive path is named by the Linux path it means.
+  form.SetupSources1[1] = "C:\\gone\\app.zip";
+  ClickItem(1, {mrYes, ui::mrOk});
+  ASSERT_EQ(Questions().size(), 6u);
+  EXPECT_EQ(Questions()[5], "~/gone/app.zip を展開できませんでした\n書庫が見つかりません.");
   EXPECT_TRUE(IsReadOnly(HomePath("Tools/locked.txt")));
   EXPECT_FALSE(fs::exists(Desktop()));
   EXPECT_FALSE(fs::exists(Applications()));
@@ -478,7 +483,7 @@ TEST_F(SetupInstall, CopyItemsWriteNothingOutsideTheirDestinationThroughLinks) {
       << Questions()[1];
   EXPECT_EQ(Questions()[2],
             "evil\\ をコピーしましたが、次のファイルはインストールされませんでした\n"
-            "share\nshare\\evil.txt.");
+            "share\nshare/evil.txt.");
   EXPECT_EQ(ReadFile(HomePath("Tools/ok.txt")), "first");
   EXPECT_TRUE(fs::is_empty(HomePath("outside")));
   EXPECT_FALSE(fs::exists(Desktop()));
@@ -617,14 +622,15 @@ TEST_P(SetupOverExisting, MembersOverExistingFilesAskOnceAndNoKeepsThem) {
   ClickItem(1, {mrYes, mrNo, ui::mrOk});
   std::vector<std::string> questions = Questions();
   ASSERT_EQ(questions.size(), 3u) << ::testing::PrintToString(questions);
-  EXPECT_EQ(questions[1], "展開先にすでにある次の 1 個のファイルを置き換えますか？\n" + member);
+  // Members are named as a person reads them here, with "/".
+  std::string otherPath = other;
+  std::replace(otherPath.begin(), otherPath.end(), '\\', '/');
+  EXPECT_EQ(questions[1], "展開先にすでにある次の 1 個のファイルを置き換えますか？\n" + memberPath);
   EXPECT_EQ(ui::testing::ShownBoxes()[1].caption, "確認");
   EXPECT_EQ(questions[2], std::string("setup\\") + c.file +
                               " を展開しましたが、次のファイルはインストールされませんでした\n" +
-                              member + ".");
+                              memberPath + ".");
   EXPECT_EQ(ReadFile(HomePath("Tools/" + memberPath)), "the user's own");
-  std::string otherPath = other;
-  std::replace(otherPath.begin(), otherPath.end(), '\\', '/');
   EXPECT_TRUE(fs::exists(HomePath("Tools/" + otherPath)));
 
   // Again: now every member is there; "Yes" replaces them all, and the
@@ -634,8 +640,8 @@ TEST_P(SetupOverExisting, MembersOverExistingFilesAskOnceAndNoKeepsThem) {
   questions = Questions();
   ASSERT_EQ(questions.size(), 3u) << ::testing::PrintToString(questions);
   EXPECT_TRUE(questions[1].starts_with("展開先にすでにある次の ")) << questions[1];
-  EXPECT_NE(questions[1].find("\n" + member), std::string::npos) << questions[1];
-  EXPECT_NE(questions[1].find("\n" + other), std::string::npos) << questions[1];
+  EXPECT_NE(questions[1].find("\n" + memberPath), std::string::npos) << questions[1];
+  EXPECT_NE(questions[1].find("\n" + otherPath), std::string::npos) << questions[1];
   EXPECT_EQ(questions[2], kDesktop);
   EXPECT_EQ(ReadFile(HomePath("Tools/" + memberPath)), content);
 }
