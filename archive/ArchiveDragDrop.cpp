@@ -7,6 +7,7 @@
 #include "archive/ArchiveCst.h"
 #include "archive/ArchiveDragExtraction.h"
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveFormats.h"
 #include "archive/ArchiveListView.h"
 #include "archive/ArchiveStrings.h"
 #include "platform/files/files.h"
@@ -33,34 +34,10 @@ std::string WithPath(std::string_view pattern, const std::string& path) {
 class IncludeDirectories {
  public:
   explicit IncludeDirectories(TArchiveControl& control) {
-    switch (control.ArchiveType()) {
-      case atLha:
-        Set(control.LhaOptions().ExtractOptions, eoLhaIncludeDir);
-        break;
-      case atCab:
-        Set(control.CabOptions().ExtractOptions, eoCabIncludeDir);
-        break;
-      case atTar:
-        Set(control.TarOptions().ExtractOptions, eoTarIncludeDir);
-        break;
-      case atArj:
-        Set(control.ArjOptions().ExtractOptions, eoArjIncludeDir);
-        break;
-      case atRar:
-        Set(control.RarOptions().ExtractOptions, eoRarIncludeDir);
-        break;
-      case atZip:
-        Set(control.ZipOptions().ExtractOptions, eoZipIncludeDir);
-        break;
-      case atYz1:
-        Set(control.Yz1Options().ExtractOptions, eoYz1IncludeDir);
-        break;
-      case atGca:
-        Set(control.GcaOptions().ExtractOptions, eoGcaIncludeDir);
-        break;
-      default:
-        break;
-    }
+    const TArchiveFormat& format = ArchiveFormatOf(control.ArchiveType());
+    if (format.directorySwitch == nullptr || format.directorySwitch(control)) return;
+    format.setDirectorySwitch(control, true);
+    restore_ = [&control, turn = format.setDirectorySwitch] { turn(control, false); };
   }
   ~IncludeDirectories() {
     if (restore_) restore_();
@@ -69,13 +46,6 @@ class IncludeDirectories {
   IncludeDirectories& operator=(const IncludeDirectories&) = delete;
 
  private:
-  template <typename Options, typename Option>
-  void Set(Options& options, Option option) {
-    if (options.Contains(option)) return;
-    options.Include(option);
-    restore_ = [&options, option] { options.Exclude(option); };
-  }
-
   std::function<void()> restore_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "archive/ArchiveCst.h"
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveFormats.h"
 #include "archive/ArchiveNotify.h"
 #include "archive/ArchivePlatform.h"
 #include "archive/ArchiveStrings.h"
@@ -818,6 +819,10 @@ int TArchiveList::CurrentIndex() const {
 }
 
 bool TArchiveList::ArchiveFileExists() const { return platform::files::FileExists(fileName_); }
+
+bool TArchiveList::CheckVersion() {
+  return VersionAtLeast(ArchiveFormatOf(ArchiveType()).minimumVersion);
+}
 
 bool TArchiveList::VersionAtLeast(unsigned minimum) {
   return static_cast<std::uint16_t>(archive_->GetVersion()) >= minimum;

@@ -1,0 +1,67 @@
+// What the components know of each archive format, one row per type: the
+// library that reads it, how files are recognised as it, what the control
+// offers for it and how the list view shows its members. Every switch on
+// TArchiveType reads this table instead of keeping its own copy.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "archive/ArchiveTypes.h"
+
+namespace archive {
+
+class IArchive;
+class TArchiveControl;
+class TArchiveList;
+class TArchiveOptions;
+
+// Which members the control lists.
+enum class TAcceptRule {
+  NoMember,   // no member
+  NoFolders,  // members without the folder attribute
+  Named,      // members with a file name (the libraries list folders as "dir\")
+};
+
+// What the library's ratio (per mille) means, and so how it is shown.
+enum class TRatioDisplay {
+  NoRatio,  // not shown ("-%")
+  Packed,   // packed size per original: shown as the share saved
+  Saved,    // the share saved already
+};
+
+struct TArchiveFormat {
+  TArchiveType type;
+  const char* dllName;  // "" for atNone
+  const char* prefix;   // of every export; the command entry is the prefix alone
+  // Upper-case extensions that name the format, each with its dot, separated
+  // by spaces.
+  const char* extensions;
+  // Which TArcOperation 0..5 the control offers ('1'), "000000" for none.
+  const char* offered;
+  TAcceptRule accept;
+  TRatioDisplay ratio;
+  bool showsCompressedSize;
+  // Whether the control's silent mode and registry setting reach the options.
+  bool followsSilentMode;
+  unsigned minimumVersion;  // of the library, as GetVersion answers
+  // The binding of the library (nullptr for atNone).
+  std::shared_ptr<IArchive> (*createArchiver)();
+  // The member list over a binding (nullptr where the control opens none).
+  std::unique_ptr<TArchiveList> (*createList)(const std::string& fileName,
+                                              std::shared_ptr<IArchive> archiver);
+  // The control's options of the format (nullptr where it has none).
+  TArchiveOptions* (*options)(TArchiveControl& control);
+  // The extract switch that keeps members' folders: whether it is on, and
+  // turning it on or off (nullptr where a drag leaves it as it is).
+  bool (*directorySwitch)(TArchiveControl& control);
+  void (*setDirectorySwitch)(TArchiveControl& control, bool on);
+};
+
+// The row of a type; the atNone row for a value outside the enumeration.
+const TArchiveFormat& ArchiveFormatOf(TArchiveType type);
+// Whether the space-separated list holds the upper-case extension.
+bool FormatHasExtension(const TArchiveFormat& format, std::string_view upperExt);
+
+}  // namespace archive
