@@ -374,7 +374,7 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
   }
   if (r < 0 && result == 0) result = ERROR_BROKEN_DATA;
   // What was left out is named, and the command does not count as done.
-  for (const std::string& path : notMade) log += "Not installed: " + path + "\n";
+  for (const std::string& path : notMade) log += ARC_NOT_INSTALLED_LINE + path + "\n";
   if (result == 0 && !notMade.empty()) result = ERROR_UNKNOWN_TYPE;
   return result;
 }
