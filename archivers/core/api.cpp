@@ -23,10 +23,6 @@ R Guarded(R fallback, F&& body) noexcept {
 
 constexpr std::uint32_t kNoSize = 0xFFFFFFFFU;
 
-std::uint32_t Clamp32(std::uint64_t value) {
-  return value > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(value);
-}
-
 int PutFileTime(ArcFileTime* out, std::int64_t unixTime, long nsec) {
   if (out == nullptr) return 0;
   std::uint64_t ticks = ToFileTime(unixTime, nsec);
