@@ -113,6 +113,11 @@ int Engine::SetOwnerWindowEx(ARC_HWND window, ARCHIVERPROC proc) {
   return 1;
 }
 
+Engine::OwnerWindow Engine::CurrentOwner() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return owner_;
+}
+
 int Engine::KillOwnerWindowEx(ARC_HWND window) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (owner_.window != window) return 0;

@@ -151,6 +151,8 @@ class Engine {
   };
   class RunningFlag;
 
+  // The window registered now, for a command's progress.
+  OwnerWindow CurrentOwner();
   ArcHandleData* Lookup(HARC arc);
   struct MemberCache;
   // The members of an archive, from the cache while the file is unchanged;

@@ -47,12 +47,7 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
   if (!Fits(archivePath, masks, basePath, log)) return ERROR_DISK_SPACE;
   SafeExtractor out(basePath);
   if (!out.ok()) return ERROR_MAKEDIRECTORY;
-  OwnerWindow owner;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    owner = owner_;
-  }
-  Progress progress(owner, false);
+  Progress progress(CurrentOwner(), false);
 
   int result = 0;
   std::vector<std::string> notMade;
