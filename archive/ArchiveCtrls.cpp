@@ -399,7 +399,7 @@ void TArchiveControl::DoStart(TArcOperation operation, const std::vector<std::st
   ProgressCounter = 0;
   ProgressTotal = 0;
   ProgressExtracting = operation == aoExtract;
-  const bool notify = ProgressExtracting || ArchiveType() == atLha;
+  const bool notify = ProgressExtracting || ArchiveFormatOf(ArchiveType()).reportsCompressProgress;
   if (ProgressExtracting && files) {
     ProgressTotal = static_cast<std::uint32_t>(
         archiveList_->CountMatchesOf(*files, nullptr, OpenFlag(0) | OpenFlag(2)));

@@ -35,9 +35,10 @@ class IncludeDirectories {
  public:
   explicit IncludeDirectories(TArchiveControl& control) {
     const TArchiveFormat& format = ArchiveFormatOf(control.ArchiveType());
-    if (format.directorySwitch == nullptr || format.directorySwitch(control)) return;
-    format.setDirectorySwitch(control, true);
-    restore_ = [&control, turn = format.setDirectorySwitch] { turn(control, false); };
+    const TFolderSwitch keepFolders = format.folderSwitch;
+    if (keepFolders.isOn == nullptr || keepFolders.isOn(control)) return;
+    keepFolders.turn(control, true);
+    restore_ = [&control, keepFolders] { keepFolders.turn(control, false); };
   }
   ~IncludeDirectories() {
     if (restore_) restore_();
@@ -397,7 +398,7 @@ void TArchiveListView::CompressDropped(const std::vector<std::string>& files, bo
 // Only a ZIP command can name a file "*" or "?" as itself (and never one
 // called "*.*"); elsewhere such a name would add every file it matches.
 void TArchiveListView::RequireExactDropNames(const std::vector<std::string>& files) {
-  const bool escapable = ArchiveControl()->ArchiveType() == atZip;
+  const bool escapable = ArchiveFormatOf(ArchiveControl()->ArchiveType()).escapesWildcards;
   for (const std::string& file : files) {
     const std::string name = SplitDropped(file).second;
     // A folder's own name stands before "\*.*", where no command matches.

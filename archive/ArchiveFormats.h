@@ -31,6 +31,13 @@ enum class TRatioDisplay {
   Saved,    // the share saved already
 };
 
+// An extract switch of the control's options: whether it is on, and
+// turning it on or off.
+struct TFolderSwitch {
+  bool (*isOn)(TArchiveControl& control) = nullptr;
+  void (*turn)(TArchiveControl& control, bool on) = nullptr;
+};
+
 struct TArchiveFormat {
   TArchiveType type;
   const char* dllName;  // "" for atNone
@@ -46,6 +53,10 @@ struct TArchiveFormat {
   // Whether the control's silent mode and registry setting reach the options.
   bool followsSilentMode;
   unsigned minimumVersion;  // of the library, as GetVersion answers
+  // Whether the library reports its progress while compressing too.
+  bool reportsCompressProgress;
+  // Whether a command can name a file "*" or "?" as itself (escaped).
+  bool escapesWildcards;
   // The binding of the library (nullptr for atNone).
   std::shared_ptr<IArchive> (*createArchiver)();
   // The member list over a binding (nullptr where the control opens none).
@@ -53,10 +64,9 @@ struct TArchiveFormat {
                                               std::shared_ptr<IArchive> archiver);
   // The control's options of the format (nullptr where it has none).
   TArchiveOptions* (*options)(TArchiveControl& control);
-  // The extract switch that keeps members' folders: whether it is on, and
-  // turning it on or off (nullptr where a drag leaves it as it is).
-  bool (*directorySwitch)(TArchiveControl& control);
-  void (*setDirectorySwitch)(TArchiveControl& control, bool on);
+  // The extract switch that keeps members' folders (none where a drag
+  // leaves it as it is).
+  TFolderSwitch folderSwitch;
 };
 
 // The row of a type; the atNone row for a value outside the enumeration.

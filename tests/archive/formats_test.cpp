@@ -58,7 +58,7 @@ TEST(ArchiveFormats, RowsAgreeWithDetectionAndTheControlsOffer) {
       EXPECT_NE(format.options, nullptr);
       EXPECT_NE(format.createList, nullptr);
     }
-    EXPECT_EQ(format.directorySwitch == nullptr, format.setDirectorySwitch == nullptr);
+    EXPECT_EQ(format.folderSwitch.isOn == nullptr, format.folderSwitch.turn == nullptr);
   }
   EXPECT_EQ(&ArchiveFormatOf(static_cast<TArchiveType>(ArchiveTypeCount)),
             &ArchiveFormatOf(atNone));
