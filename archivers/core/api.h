@@ -1,16 +1,20 @@
-// The exports of the common archiver interface over the library's engine:
-// every function catches everything, so no C++ exception crosses the C
-// interface. ARC_DEFINE_EXPORTS(Prefix) defines the prefixed C names.
+// The exports of the common archiver interface over the library's engine.
+// The engine's state calls (which raise nothing) are exported as they are;
+// the others go through this layer, which catches everything, so no C++
+// exception crosses the C interface, and converts for it.
+// ARC_DEFINE_EXPORTS(Prefix) defines the prefixed C names.
 #pragma once
 
 #include <cstdint>
 
 #include "archivers/arcapi.h"
+#include "archivers/core/engine.h"
 
 // Every export the libraries share besides the command entry (the prefix
-// alone), once: X(P, name, result, parameters, arguments).
+// alone), once each: X(P, name, result, parameters, arguments).
+// The engine's own state, exported as it is:
 // clang-format off
-#define ARC_API_FUNCTIONS(X, P) \
+#define ARC_ENGINE_FUNCTIONS(X, P) \
   X(P, GetVersion, uint16_t, (void), ()) \
   X(P, GetRunning, int, (void), ()) \
   X(P, GetBackGroundMode, int, (void), ()) \
@@ -19,14 +23,17 @@
   X(P, SetCursorMode, int, (int mode), (mode)) \
   X(P, GetCursorInterval, uint16_t, (void), ()) \
   X(P, SetCursorInterval, int, (uint16_t interval), (interval)) \
-  X(P, CheckArchive, int, (const char* archive, int mode), (archive, mode)) \
-  X(P, GetFileCount, int, (const char* archive), (archive)) \
-  X(P, ConfigDialog, int, (ARC_HWND owner, char* options, int mode), (owner, options, mode)) \
   X(P, QueryFunctionList, int, (int function), (function)) \
   X(P, SetOwnerWindow, int, (ARC_HWND window), (window)) \
   X(P, ClearOwnerWindow, int, (void), ()) \
   X(P, SetOwnerWindowEx, int, (ARC_HWND window, ARCHIVERPROC proc), (window, proc)) \
-  X(P, KillOwnerWindowEx, int, (ARC_HWND window), (window)) \
+  X(P, KillOwnerWindowEx, int, (ARC_HWND window), (window))
+// Those the api layer guards against exceptions or converts for the C
+// interface:
+#define ARC_API_FUNCTIONS(X, P) \
+  X(P, CheckArchive, int, (const char* archive, int mode), (archive, mode)) \
+  X(P, GetFileCount, int, (const char* archive), (archive)) \
+  X(P, ConfigDialog, int, (ARC_HWND owner, char* options, int mode), (owner, options, mode)) \
   X(P, OpenArchive, HARC, (ARC_HWND owner, const char* archive, uint32_t mode), (owner, archive, mode)) \
   X(P, CloseArchive, int, (HARC arc), (arc)) \
   X(P, FindFirst, int, (HARC arc, const char* wild, INDIVIDUALINFO* info), (arc, wild, info)) \
@@ -81,11 +88,14 @@ int TarGetArchiveType(const char* archive);
 #define ARC_EXPORT extern "C" __attribute__((visibility("default")))
 #define ARC_FORWARD(P, name, result, params, args) \
   ARC_EXPORT result P##name params { return archivers::api::name args; }
+#define ARC_FORWARD_ENGINE(P, name, result, params, args) \
+  ARC_EXPORT result P##name params { return archivers::TheEngine().name args; }
 
 // clang-format off
 #define ARC_DEFINE_EXPORTS(P) \
   ARC_EXPORT int P(ARC_HWND owner, const char* cmdLine, char* output, uint32_t size) { \
     return archivers::api::Command(owner, cmdLine, output, size); } \
+  ARC_ENGINE_FUNCTIONS(ARC_FORWARD_ENGINE, P) \
   ARC_API_FUNCTIONS(ARC_FORWARD, P)
 
 // Extracting to and compressing from memory is not offered.
