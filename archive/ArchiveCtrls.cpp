@@ -62,8 +62,7 @@ void TArchiveListViewLink::SetArchiveControl(TArchiveControl* control) {
 // Construction
 
 TArchiveControl::TArchiveControl() {
-  for (int type = atNone; type < ArchiveTypeCount; ++type) {
-    const TArchiveFormat& format = ArchiveFormatOf(static_cast<TArchiveType>(type));
+  for (const TArchiveFormat& format : ArchiveFormats()) {
     if (format.options == nullptr) continue;
     format.options(*this)->SwitchHook = [this](TArchiveOptions& sender, TArcOperation operation,
                                                std::string& switches) {
@@ -123,8 +122,7 @@ std::string TArchiveControl::ResponseFile() const {
 
 std::vector<TArchiveOptions*> TArchiveControl::SilentModeOptions() {
   std::vector<TArchiveOptions*> options;
-  for (int type = atNone; type < ArchiveTypeCount; ++type) {
-    const TArchiveFormat& format = ArchiveFormatOf(static_cast<TArchiveType>(type));
+  for (const TArchiveFormat& format : ArchiveFormats()) {
     if (format.options != nullptr && format.followsSilentMode)
       options.push_back(format.options(*this));
   }

@@ -54,8 +54,7 @@ TArchiveType ArchiveTypeFromExt(std::string_view fileName) {
   if (fileName.empty()) return atNone;
   std::string ext = UpperAscii(ArchiveFileExt(fileName));
   if (ext.empty()) return atBel;
-  for (int type = atLha; type < ArchiveTypeCount; ++type) {
-    const TArchiveFormat& format = ArchiveFormatOf(static_cast<TArchiveType>(type));
+  for (const TArchiveFormat& format : ArchiveFormats()) {
     if (FormatHasExtension(format, ext)) return format.type;
   }
   return atNone;

@@ -254,6 +254,8 @@ constinit const std::array<const char*, ArchiveTypeCount> ArchiveDllNames =
 constinit const std::array<const char*, ArchiveTypeCount> ArchiveDllPrefixes =
     Column(&TArchiveFormat::prefix);
 
+std::span<const TArchiveFormat> ArchiveFormats() { return kFormats; }
+
 const TArchiveFormat& ArchiveFormatOf(TArchiveType type) {
   if (type < atNone || type >= ArchiveTypeCount) return kFormats[atNone];
   return kFormats[type];

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,8 @@ struct TArchiveFormat {
   TFolderSwitch folderSwitch;
 };
 
+// Every row, atNone first, in the order of TArchiveType.
+std::span<const TArchiveFormat> ArchiveFormats();
 // The row of a type; the atNone row for a value outside the enumeration.
 const TArchiveFormat& ArchiveFormatOf(TArchiveType type);
 // Whether the space-separated list holds the upper-case extension.
