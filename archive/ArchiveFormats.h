@@ -25,11 +25,12 @@ enum class TAcceptRule {
   Named,      // members with a file name (the libraries list folders as "dir\")
 };
 
-// What the library's ratio (per mille) means, and so how it is shown.
+// How the list view shows a member's ratio (per mille, as the library
+// reports it).
 enum class TRatioDisplay {
-  NoRatio,  // not shown ("-%")
-  Packed,   // packed size per original: shown as the share saved
-  Saved,    // the share saved already
+  NoRatio,   // not shown ("-%")
+  Inverted,  // as 100 % less the ratio: the share saved
+  Direct,    // as the ratio itself
 };
 
 // An extract switch of the control's options: whether it is on, and

@@ -31,9 +31,9 @@ std::string SizeText(std::uint64_t size) {
 
 std::string RatioText(TArchiveType type, std::uint16_t ratio) {
   switch (ArchiveFormatOf(type).ratio) {
-    case TRatioDisplay::Packed:
+    case TRatioDisplay::Inverted:
       return platform::text::FormatFloat(kRatioFormat, 100.0 - ratio / 10.0) + "%";
-    case TRatioDisplay::Saved:
+    case TRatioDisplay::Direct:
       return platform::text::FormatFloat(kRatioFormat, ratio / 10.0) + "%";
     case TRatioDisplay::NoRatio:
       break;
