@@ -8,6 +8,7 @@
 #include "archive/ArchiveCst.h"
 #include "archive/ArchiveDetect.h"
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveFormats.h"
 #include "archive/ArchiveInterface.h"
 #include "archive/ArchiveNotify.h"
 #include "archive/ArchivePlatform.h"
@@ -42,12 +43,6 @@ std::uint8_t PercentDone(const EXTRACTINGINFO& info) {
   return static_cast<std::uint8_t>(std::min<std::uint64_t>(percent, 100));
 }
 
-template <typename List>
-std::unique_ptr<TArchiveList> MakeList(const std::string& fileName,
-                                       std::shared_ptr<IArchive> archive) {
-  return std::make_unique<List>(fileName, true, std::move(archive));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -67,11 +62,12 @@ void TArchiveListViewLink::SetArchiveControl(TArchiveControl* control) {
 // Construction
 
 TArchiveControl::TArchiveControl() {
-  for (TArchiveOptions* options : std::initializer_list<TArchiveOptions*>{
-           &lhaOptions_, &cabOptions_, &tarOptions_, &arjOptions_, &rarOptions_, &zipOptions_,
-           &gcaOptions_, &bgaOptions_, &yz1Options_}) {
-    options->SwitchHook = [this](TArchiveOptions& sender, TArcOperation operation,
-                                 std::string& switches) { DoSwitch(sender, operation, switches); };
+  for (const TArchiveFormat& format : ArchiveFormats()) {
+    if (format.options == nullptr) continue;
+    format.options(*this)->SwitchHook = [this](TArchiveOptions& sender, TArcOperation operation,
+                                               std::string& switches) {
+      DoSwitch(sender, operation, switches);
+    };
   }
 }
 
@@ -125,8 +121,12 @@ std::string TArchiveControl::ResponseFile() const {
 }
 
 std::vector<TArchiveOptions*> TArchiveControl::SilentModeOptions() {
-  return {&lhaOptions_, &cabOptions_, &tarOptions_, &arjOptions_,
-          &rarOptions_, &zipOptions_, &gcaOptions_, &yz1Options_};
+  std::vector<TArchiveOptions*> options;
+  for (const TArchiveFormat& format : ArchiveFormats()) {
+    if (format.options != nullptr && format.followsSilentMode)
+      options.push_back(format.options(*this));
+  }
+  return options;
 }
 
 void TArchiveControl::SetSilentMode(bool value) {
@@ -217,38 +217,9 @@ TArchiveType TArchiveControl::DetectType(const std::string& fileName) {
 std::unique_ptr<TArchiveList> TArchiveControl::CreateArchiveList(const std::string& fileName,
                                                                  TArchiveType type) {
   IArchivePtr archiver = CreateArchiver(type);
-  std::unique_ptr<TArchiveList> list;
-  switch (type) {
-    case atLha:
-      list = MakeList<TLhaArchiveList>(fileName, archiver);
-      break;
-    case atCab:
-      list = MakeList<TCabArchiveList>(fileName, archiver);
-      break;
-    case atTar:
-      list = MakeList<TTarArchiveList>(fileName, archiver);
-      break;
-    case atArj:
-      list = MakeList<TArjArchiveList>(fileName, archiver);
-      break;
-    case atRar:
-      list = MakeList<TRarArchiveList>(fileName, archiver);
-      break;
-    case atZip:
-      list = MakeList<TZipArchiveList>(fileName, archiver);
-      break;
-    case atYz1:
-      list = MakeList<TYz1ArchiveList>(fileName, archiver);
-      break;
-    case atGca:
-      list = MakeList<TGcaArchiveList>(fileName, archiver);
-      break;
-    case atBga:
-      list = MakeList<TBgaArchiveList>(fileName, archiver);
-      break;
-    default:
-      return nullptr;
-  }
+  const auto createList = ArchiveFormatOf(type).createList;
+  if (createList == nullptr) return nullptr;
+  std::unique_ptr<TArchiveList> list = createList(fileName, archiver);
   if (!list->Archive()->GetDllHandle()) throw EArchiverDLLError(SDllNotLoaded);
   if (versionCheck_ && !list->CheckVersion()) throw EArchiverVersion(SDllTooOld);
   list->OnAccept = [this](TArchiveItem* item, bool& accept) { DoList(item, accept); };
@@ -302,25 +273,11 @@ bool TArchiveControl::CanTest() { return archiveList_ && archiveList_->CanTest()
 bool TArchiveControl::CanList() { return archiveList_ && archiveList_->CanList(); }
 
 bool TArchiveControl::GetOptions(TArcOperation operation, TArchiveOptions*& options) {
-  // Which operations each format offers, by TArcOperation 0..5.
-  struct Row {
-    TArchiveType type;
-    TArchiveOptions* options;
-    const char* offered;
-  };
-  const Row rows[] = {
-      {atLha, &lhaOptions_, "111111"}, {atCab, &cabOptions_, "110111"},
-      {atTar, &tarOptions_, "110111"}, {atArj, &arjOptions_, "010101"},
-      {atRar, &rarOptions_, "010101"}, {atZip, &zipOptions_, "111111"},
-      {atYz1, &yz1Options_, "110010"}, {atGca, &gcaOptions_, "010001"},
-      {atBga, &bgaOptions_, "111111"},
-  };
   options = nullptr;
   if (operation < aoCompress || operation > aoList) return false;
-  const TArchiveType type = ArchiveType();
-  for (const Row& row : rows) {
-    if (row.type == type && row.offered[operation] == '1') options = row.options;
-  }
+  const TArchiveFormat& format = ArchiveFormatOf(ArchiveType());
+  if (format.options != nullptr && format.offered[operation] == '1')
+    options = format.options(*this);
   return options != nullptr;
 }
 
@@ -440,7 +397,7 @@ void TArchiveControl::DoStart(TArcOperation operation, const std::vector<std::st
   ProgressCounter = 0;
   ProgressTotal = 0;
   ProgressExtracting = operation == aoExtract;
-  const bool notify = ProgressExtracting || ArchiveType() == atLha;
+  const bool notify = ProgressExtracting || ArchiveFormatOf(ArchiveType()).reportsCompressProgress;
   if (ProgressExtracting && files) {
     ProgressTotal = static_cast<std::uint32_t>(
         archiveList_->CountMatchesOf(*files, nullptr, OpenFlag(0) | OpenFlag(2)));
@@ -517,20 +474,14 @@ void TArchiveControl::DoExtractProgress(const std::string& fileName, std::uint32
 // Events
 
 void TArchiveControl::DoList(TArchiveItem* item, bool& accept) {
-  switch (ArchiveType()) {
-    case atLha:
-    case atCab:
-    case atZip:
-    case atYz1:
+  switch (ArchiveFormatOf(ArchiveType()).accept) {
+    case TAcceptRule::NoFolders:
       accept = (item->Attributes() & platform::files::kAttrDirectory) == 0;
       break;
-    case atTar:
-    case atArj:
-    case atRar:
-    case atGca:
+    case TAcceptRule::Named:
       accept = item->HasFileName();
       break;
-    default:
+    case TAcceptRule::NoMember:
       accept = false;
       break;
   }

@@ -1,9 +1,8 @@
 #include "archive/ArchiveDetect.h"
 
-#include <utility>
-
 #include "archive/ArchiveCst.h"
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveFormats.h"
 #include "archive/ArchiveInterface.h"
 
 namespace archive {
@@ -21,11 +20,6 @@ std::string UpperAscii(std::string text) {
   return text;
 }
 
-const std::pair<const char*, TArchiveType> kExtensions[] = {
-    {".LZH", atLha}, {".CAB", atCab}, {".TAR", atTar}, {".TAZ", atTar}, {".GZ", atTar},
-    {".Z", atTar},   {".TGZ", atTar}, {".BZ2", atTar}, {".ARJ", atArj}, {".RAR", atRar},
-    {".ZIP", atZip}, {".GCA", atGca}, {".BZA", atBga}, {".GZA", atBga}, {".YZ1", atYz1}};
-
 // CheckArchive with the library's busy cursor off for the call.
 bool LibraryAccepts(IArchive& archiver, std::string_view fileName) {
   bool cursorMode = archiver.GetCursorMode();
@@ -39,7 +33,8 @@ bool LibraryAccepts(IArchive& archiver, std::string_view fileName) {
 }
 
 bool FormatLibraryAccepts(TArchiveType type, std::string_view fileName, bool mustLoad) {
-  TArchive archiver(ArchiveDllNames[type], ArchiveDllPrefixes[type]);
+  const TArchiveFormat& format = ArchiveFormatOf(type);
+  TArchive archiver(format.dllName, format.prefix);
   if (archiver.GetDllHandle() == nullptr) {
     if (mustLoad) throw EArchiverDLLError(SDllNotLoaded);
     return false;
@@ -59,8 +54,8 @@ TArchiveType ArchiveTypeFromExt(std::string_view fileName) {
   if (fileName.empty()) return atNone;
   std::string ext = UpperAscii(ArchiveFileExt(fileName));
   if (ext.empty()) return atBel;
-  for (const auto& [known, type] : kExtensions) {
-    if (ext == known) return type;
+  for (const TArchiveFormat& format : ArchiveFormats()) {
+    if (FormatHasExtension(format, ext)) return format.type;
   }
   return atNone;
 }

@@ -7,6 +7,7 @@
 #include "archive/ArchiveCst.h"
 #include "archive/ArchiveDragExtraction.h"
 #include "archive/ArchiveErrors.h"
+#include "archive/ArchiveFormats.h"
 #include "archive/ArchiveListView.h"
 #include "archive/ArchiveStrings.h"
 #include "platform/files/files.h"
@@ -33,34 +34,11 @@ std::string WithPath(std::string_view pattern, const std::string& path) {
 class IncludeDirectories {
  public:
   explicit IncludeDirectories(TArchiveControl& control) {
-    switch (control.ArchiveType()) {
-      case atLha:
-        Set(control.LhaOptions().ExtractOptions, eoLhaIncludeDir);
-        break;
-      case atCab:
-        Set(control.CabOptions().ExtractOptions, eoCabIncludeDir);
-        break;
-      case atTar:
-        Set(control.TarOptions().ExtractOptions, eoTarIncludeDir);
-        break;
-      case atArj:
-        Set(control.ArjOptions().ExtractOptions, eoArjIncludeDir);
-        break;
-      case atRar:
-        Set(control.RarOptions().ExtractOptions, eoRarIncludeDir);
-        break;
-      case atZip:
-        Set(control.ZipOptions().ExtractOptions, eoZipIncludeDir);
-        break;
-      case atYz1:
-        Set(control.Yz1Options().ExtractOptions, eoYz1IncludeDir);
-        break;
-      case atGca:
-        Set(control.GcaOptions().ExtractOptions, eoGcaIncludeDir);
-        break;
-      default:
-        break;
-    }
+    const TArchiveFormat& format = ArchiveFormatOf(control.ArchiveType());
+    const TFolderSwitch keepFolders = format.folderSwitch;
+    if (keepFolders.isOn == nullptr || keepFolders.isOn(control)) return;
+    keepFolders.turn(control, true);
+    restore_ = [&control, keepFolders] { keepFolders.turn(control, false); };
   }
   ~IncludeDirectories() {
     if (restore_) restore_();
@@ -69,13 +47,6 @@ class IncludeDirectories {
   IncludeDirectories& operator=(const IncludeDirectories&) = delete;
 
  private:
-  template <typename Options, typename Option>
-  void Set(Options& options, Option option) {
-    if (options.Contains(option)) return;
-    options.Include(option);
-    restore_ = [&options, option] { options.Exclude(option); };
-  }
-
   std::function<void()> restore_;
 };
 
@@ -427,7 +398,7 @@ void TArchiveListView::CompressDropped(const std::vector<std::string>& files, bo
 // Only a ZIP command can name a file "*" or "?" as itself (and never one
 // called "*.*"); elsewhere such a name would add every file it matches.
 void TArchiveListView::RequireExactDropNames(const std::vector<std::string>& files) {
-  const bool escapable = ArchiveControl()->ArchiveType() == atZip;
+  const bool escapable = ArchiveFormatOf(ArchiveControl()->ArchiveType()).escapesWildcards;
   for (const std::string& file : files) {
     const std::string name = SplitDropped(file).second;
     // A folder's own name stands before "\*.*", where no command matches.

@@ -2,25 +2,12 @@
 
 #include <string>
 
+#include "archive/ArchiveFormats.h"
 #include "platform/text/text.h"
 
 namespace archive {
 
 namespace dynlib = platform::dynlib;
-
-const char* const ArchiveDllNames[ArchiveTypeCount] = {"",
-                                                       "Unlha32.dll",
-                                                       "cab32.dll",
-                                                       "Tar32.dll",
-                                                       "Unarj32j.dll",
-                                                       "unrar32.dll",
-                                                       "Unzip32.dll",
-                                                       "Yz1.dll",
-                                                       "UnGCA32.dll",
-                                                       "Bga32.dll",
-                                                       "Unbel32.dll"};
-const char* const ArchiveDllPrefixes[ArchiveTypeCount] = {
-    "", "Unlha", "Cab", "Tar", "Unarj", "Unrar", "UnZip", "Yz1", "UnGCA", "Bga", "Bel"};
 
 namespace {
 
@@ -317,19 +304,8 @@ std::uint64_t TGcaArchive::GetCompressedSize(HARC arc) {
 }
 
 IArchivePtr CreateArchiver(TArchiveType type) {
-  if (type <= atNone || type > atBel) return nullptr;
-  switch (type) {
-    case atLha:
-      return std::make_shared<TLhaArchive>();
-    case atTar:
-      return std::make_shared<TTarArchive>();
-    case atYz1:
-      return std::make_shared<TYz1Archive>();
-    case atGca:
-      return std::make_shared<TGcaArchive>();
-    default:
-      return std::make_shared<TArchive>(ArchiveDllNames[type], ArchiveDllPrefixes[type]);
-  }
+  const auto create = ArchiveFormatOf(type).createArchiver;
+  return create != nullptr ? create() : nullptr;
 }
 
 }  // namespace archive

@@ -6,6 +6,7 @@
 // buffers and records come back as the library wrote them (CP932).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,9 +21,10 @@ namespace archive {
 
 using DllModule = platform::dynlib::Module;
 
-// Library file names and export prefixes per archive type (atNone: "").
-extern const char* const ArchiveDllNames[ArchiveTypeCount];
-extern const char* const ArchiveDllPrefixes[ArchiveTypeCount];
+// Library file names and export prefixes per archive type (atNone: ""):
+// the columns of the format table (ArchiveFormats.h).
+extern const std::array<const char*, ArchiveTypeCount> ArchiveDllNames;
+extern const std::array<const char*, ArchiveTypeCount> ArchiveDllPrefixes;
 // The archive-creating ZIP library.
 inline constexpr char ZipCreatorDllName[] = "Zip32j.dll";
 inline constexpr char ZipCreatorDllPrefix[] = "Zip";
@@ -299,7 +301,7 @@ class TGcaArchive : public TSizeExArchive, public virtual IGcaArchive {
 };
 
 // A binding of the library for the type (nullptr for atNone): the
-// format's own class where one exists, else TArchive with the tables.
+// format's own class where one exists, else TArchive with the row's names.
 IArchivePtr CreateArchiver(TArchiveType type);
 
 }  // namespace archive

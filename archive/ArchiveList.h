@@ -173,7 +173,8 @@ class TArchiveList {
 
   virtual void Clear();
   virtual void WndProc(TArcMessage& message);
-  virtual bool CheckVersion() = 0;
+  // Whether the library is at least the format's minimum version.
+  virtual bool CheckVersion();
   virtual std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) = 0;
   virtual TDateTime ArcAccessTime();
   virtual TArchiveType ArchiveType() const = 0;
@@ -281,7 +282,6 @@ class TArchiveList {
 class TLhaArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(180); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TLhaItem>(this, info);
   }
@@ -300,7 +300,6 @@ class TLhaArchiveList : public TArchiveList {
 class TCabArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(95); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TCabItem>(this, info);
   }
@@ -311,7 +310,6 @@ class TCabArchiveList : public TArchiveList {
 class TTarArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(219); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TTarItem>(this, info);
   }
@@ -330,7 +328,6 @@ class TTarArchiveList : public TArchiveList {
 class TArjArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(46); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TArjItem>(this, info);
   }
@@ -342,7 +339,6 @@ class TArjArchiveList : public TArchiveList {
 class TRarArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(8); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TRarItem>(this, info);
   }
@@ -354,7 +350,6 @@ class TRarArchiveList : public TArchiveList {
 class TZipArchiveList : public TArchiveList {
  public:
   TZipArchiveList(std::string fileName, bool ownsItems, std::shared_ptr<IArchive> archive);
-  bool CheckVersion() override { return VersionAtLeast(540); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TZipItem>(this, info);
   }
@@ -374,7 +369,6 @@ class TZipArchiveList : public TArchiveList {
 class TGcaArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(9); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TGcaItem>(this, info);
   }
@@ -388,7 +382,6 @@ class TGcaArchiveList : public TArchiveList {
 class TBgaArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(35); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TBgaItem>(this, info);
   }
@@ -403,7 +396,6 @@ class TBgaArchiveList : public TArchiveList {
 class TYz1ArchiveList : public TArchiveList {
  public:
   using TArchiveList::TArchiveList;
-  bool CheckVersion() override { return VersionAtLeast(21); }
   std::unique_ptr<TArchiveItem> CreateItem(const INDIVIDUALINFO& info) override {
     return std::make_unique<TYz1Item>(this, info);
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/ArchiveCst.h"
+#include "archive/ArchiveFormats.h"
 #include "archive/ArchivePlatform.h"
 #include "platform/files/files.h"
 #include "platform/text/format.h"
@@ -29,20 +30,19 @@ std::string SizeText(std::uint64_t size) {
 }
 
 std::string RatioText(TArchiveType type, std::uint16_t ratio) {
-  switch (type) {
-    case atLha:
-    case atArj:
-    case atRar:
+  switch (ArchiveFormatOf(type).ratio) {
+    case TRatioDisplay::Inverted:
       return platform::text::FormatFloat(kRatioFormat, 100.0 - ratio / 10.0) + "%";
-    case atZip:
+    case TRatioDisplay::Direct:
       return platform::text::FormatFloat(kRatioFormat, ratio / 10.0) + "%";
-    default:
-      return "-%";
+    case TRatioDisplay::NoRatio:
+      break;
   }
+  return "-%";
 }
 
 std::string CompressedSizeText(TArchiveType type, std::uint64_t size) {
-  return type == atCab || type == atTar || type == atYz1 ? std::string("-KB") : SizeText(size);
+  return ArchiveFormatOf(type).showsCompressedSize ? SizeText(size) : std::string("-KB");
 }
 
 std::string AttributeText(const INDIVIDUALINFO& info) {

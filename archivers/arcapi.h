@@ -50,6 +50,12 @@ enum {
 
 #define FNAME_MAX32 512
 
+/* The command entry's output names each member an extract left out (a
+ * device, a FIFO, a link pointing out of the destination) on a line of its
+ * own: this prefix, the member's name, "\n". Such a command answers
+ * ERROR_UNKNOWN_TYPE. */
+#define ARC_NOT_INSTALLED_LINE "Not installed: "
+
 #pragma pack(push, 1)
 
 /* Member record of FindFirst/FindNext. */

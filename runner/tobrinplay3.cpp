@@ -63,7 +63,7 @@ std::string UnpackFailureText(const std::string& source, std::uint8_t result,
 // Members that the library left out (devices, FIFOs, links pointing out
 // of the destination), from the lines of its log that name them.
 std::vector<std::string> NotInstalledMembers(const std::vector<char>& log) {
-  constexpr std::string_view kPrefix = "Not installed: ";
+  constexpr std::string_view kPrefix = ARC_NOT_INSTALLED_LINE;
   const auto end = std::find(log.begin(), log.end(), '\0');
   const std::string text = platform::text::Cp932ToUtf8(
       std::string_view(log.data(), static_cast<std::size_t>(end - log.begin())));

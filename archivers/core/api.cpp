@@ -23,10 +23,6 @@ R Guarded(R fallback, F&& body) noexcept {
 
 constexpr std::uint32_t kNoSize = 0xFFFFFFFFU;
 
-std::uint32_t Clamp32(std::uint64_t value) {
-  return value > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(value);
-}
-
 int PutFileTime(ArcFileTime* out, std::int64_t unixTime, long nsec) {
   if (out == nullptr) return 0;
   std::uint64_t ticks = ToFileTime(unixTime, nsec);
@@ -72,15 +68,6 @@ int ArcTime(HARC arc, ArcFileTime* time, int which) {
 
 }  // namespace
 
-std::uint16_t GetVersion() { return TheEngine().GetVersion(); }
-int GetRunning() { return TheEngine().GetRunning(); }
-int GetBackGroundMode() { return TheEngine().GetBackGroundMode(); }
-int SetBackGroundMode(int mode) { return TheEngine().SetBackGroundMode(mode); }
-int GetCursorMode() { return TheEngine().GetCursorMode(); }
-int SetCursorMode(int mode) { return TheEngine().SetCursorMode(mode); }
-std::uint16_t GetCursorInterval() { return TheEngine().GetCursorInterval(); }
-int SetCursorInterval(std::uint16_t interval) { return TheEngine().SetCursorInterval(interval); }
-
 int Command(ARC_HWND owner, const char* cmdLine, char* output, std::uint32_t size) {
   // A member past the host's file-size limit ends the command as a full
   // disk does, with its partial file removed, not the host.
@@ -98,13 +85,6 @@ int GetFileCount(const char* archive) {
 }
 
 int ConfigDialog(ARC_HWND, char*, int) { return 0; }  // no settings dialog
-int QueryFunctionList(int function) { return TheEngine().QueryFunctionList(function); }
-int SetOwnerWindow(ARC_HWND window) { return TheEngine().SetOwnerWindow(window); }
-int ClearOwnerWindow() { return TheEngine().ClearOwnerWindow(); }
-int SetOwnerWindowEx(ARC_HWND window, ARCHIVERPROC proc) {
-  return TheEngine().SetOwnerWindowEx(window, proc);
-}
-int KillOwnerWindowEx(ARC_HWND window) { return TheEngine().KillOwnerWindowEx(window); }
 
 HARC OpenArchive(ARC_HWND owner, const char* archive, std::uint32_t mode) {
   return Guarded<HARC>(nullptr, [&] { return TheEngine().OpenArchive(owner, archive, mode); });

@@ -1,10 +1,6 @@
 #include "archivers/core/engine.h"
 
-#include <archive.h>
-#include <archive_entry.h>
-#include <errno.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -33,12 +29,6 @@ struct ArcHandleData {
 
 namespace {
 
-constexpr std::uint64_t kReportStep = 1 << 20;
-
-std::uint32_t Clamp32(std::uint64_t value) {
-  return value > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(value);
-}
-
 std::uint16_t Ratio(std::uint64_t compressed, std::uint64_t original) {
   if (original == 0) return 0;
   std::uint64_t ratio = compressed * 1000 / original;
@@ -60,120 +50,16 @@ void CopyCp932(const std::string& text, char* buffer, std::size_t size) {
   buffer[pos] = '\0';
 }
 
-bool IsRegularFile(const std::string& posixPath, struct stat& st) {
-  return stat(posixPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool StartsWithMz(const std::string& posixPath) {
   std::ifstream in(posixPath, std::ios::binary);
   char head[2] = {};
   return in.read(head, 2) && head[0] == 'M' && head[1] == 'Z';
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = FoldAscii(c);
-  return out;
-}
-
-// Last of the given switches present ("-x0" / "-x1"), or empty.
-std::string LastOf(const ParsedCommand& command, std::initializer_list<std::string_view> options) {
-  std::string found;
-  for (const std::string& s : command.switches) {
-    for (std::string_view option : options) {
-      if (s == option) found = s;
-    }
-  }
-  return found;
-}
-
-int LevelFrom(const std::optional<std::string>& text, int fallback) {
-  if (!text || text->empty() || text->size() > 1 || (*text)[0] < '0' || (*text)[0] > '9') {
-    return fallback;
-  }
-  return (*text)[0] - '0';
-}
-
 }  // namespace
 
-CommandPlan PlanCommand(const FormatSpec& spec, const ParsedCommand& command) {
-  using Kind = CommandPlan::Kind;
-  CommandPlan plan;
-  switch (spec.kind) {
-    case FormatKind::Lha: {
-      std::string word = Lower(command.word);
-      if (word == "e" || word == "x") plan.kind = Kind::Extract;
-      if (word == "l" || word == "v") plan.kind = Kind::List;
-      if (word == "t") plan.kind = Kind::Test;
-      std::string folders = LastOf(command, {"-x", "-x0", "-x1"});
-      plan.keepFolders = word == "x" ? folders != "-x0" : folders == "-x" || folders == "-x1";
-      std::string overwrite = LastOf(command, {"-c", "-c0", "-c1"});
-      plan.overwrite =
-          overwrite == "-c" || overwrite == "-c1" ? OverwriteRule::Always : OverwriteRule::IfNewer;
-      break;
-    }
-    case FormatKind::Cab:
-      if (command.HasSwitch("-x")) plan.kind = Kind::Extract;
-      if (command.HasSwitch("-l")) plan.kind = Kind::List;
-      if (command.HasSwitch("-t")) plan.kind = Kind::Test;
-      if (command.HasSwitch("-a") || command.HasSwitch("-f")) plan.kind = Kind::Unsupported;
-      plan.keepFolders = !command.HasSwitch("-j");
-      plan.overwrite = command.HasSwitch("-n") && !command.HasSwitch("-o") ? OverwriteRule::Never
-                                                                           : OverwriteRule::Always;
-      break;
-    case FormatKind::Tar:
-      if (command.HasSwitch("-x") || command.word == "x") plan.kind = Kind::Extract;
-      if (command.HasSwitch("-l") || command.HasSwitch("-t")) plan.kind = Kind::List;
-      if (command.HasSwitch("-c")) plan.kind = Kind::Compress;
-      plan.keepFolders = command.SwitchValue("--use-directory=").value_or("1") != "0";
-      if (auto level = command.SwitchValue("-z")) {
-        plan.filter = CommandPlan::Filter::Gzip;
-        plan.level = LevelFrom(level, 6);
-      }
-      if (auto level = command.SwitchValue("-B")) {
-        plan.filter = CommandPlan::Filter::Bzip2;
-        plan.level = LevelFrom(level, 9);
-      }
-      plan.recurse = true;
-      break;
-    case FormatKind::Rar:
-      if (command.HasSwitch("-x") || command.HasSwitch("-e")) plan.kind = Kind::Extract;
-      if (command.HasSwitch("-l")) plan.kind = Kind::List;
-      if (command.HasSwitch("-t")) plan.kind = Kind::Test;
-      plan.keepFolders = !command.HasSwitch("-e") || command.HasSwitch("-x");
-      plan.overwrite = command.HasSwitch("-u") && !command.HasSwitch("-o") ? OverwriteRule::IfNewer
-                                                                           : OverwriteRule::Always;
-      break;
-    case FormatKind::Zip:
-      if (spec.compresses) {
-        plan.kind = command.HasSwitch("-d") ? Kind::Delete : Kind::Compress;
-        if (command.HasSwitch("--sfx")) plan.kind = Kind::Unsupported;
-        plan.keepFolders = !command.HasSwitch("-j");
-        plan.recurse = command.HasSwitch("-r") || command.HasSwitch("-R");
-        plan.includeHidden = command.HasSwitch("-S");
-        plan.brackets = true;
-        plan.level = 6;
-        for (const std::string& s : command.switches) {
-          if (s.size() == 2 && s[1] >= '0' && s[1] <= '9') plan.level = s[1] - '0';
-        }
-      } else {
-        if (command.HasSwitch("-x")) plan.kind = Kind::Extract;
-        if (command.HasSwitch("-l")) plan.kind = Kind::List;
-        if (command.HasSwitch("-t")) plan.kind = Kind::Test;
-        plan.keepFolders = !command.HasSwitch("-j");
-        plan.overwrite = command.HasSwitch("-n") && !command.HasSwitch("-o")
-                             ? OverwriteRule::Never
-                             : OverwriteRule::Always;
-      }
-      break;
-  }
-  // Every library's way of keeping the files already in the destination.
-  if (plan.kind == Kind::Extract && command.HasSwitch("--keep-old-files")) {
-    plan.overwrite = OverwriteRule::Never;
-  }
-  return plan;
+bool IsRegularFile(const std::string& posixPath, struct stat& st) {
+  return stat(posixPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 class Engine::RunningFlag {
@@ -227,6 +113,11 @@ int Engine::SetOwnerWindowEx(ARC_HWND window, ARCHIVERPROC proc) {
   return 1;
 }
 
+Engine::OwnerWindow Engine::CurrentOwner() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return owner_;
+}
+
 int Engine::KillOwnerWindowEx(ARC_HWND window) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (owner_.window != window) return 0;
@@ -276,259 +167,6 @@ bool Engine::CollectNames(const ParsedCommand& command, std::vector<std::string>
     for (const std::string& name : ParseResponseFile(content.str())) names.push_back(ToUtf8(name));
   }
   return true;
-}
-
-namespace {
-
-// A member's path as it is made, without "." components.
-std::string JoinParts(const std::vector<std::string>& parts) {
-  std::string path;
-  for (const std::string& part : parts) path += (path.empty() ? "" : "/") + part;
-  return path;
-}
-
-// A write error that leaves no room for the members after it either.
-bool IsOutOfSpace(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
-
-}  // namespace
-
-int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::string& log) {
-  if (command.archive.empty()) return ERROR_NOT_FIND_ARC_FILE;
-  // Without a base folder the Windows libraries write into the current
-  // folder; ours refuse. A wildcard character in it comes from a name that
-  // the code page could not hold: no such folder is made.
-  if (command.baseFolder.empty() || command.baseFolder.find_first_of("?*") != std::string::npos) {
-    log += "No destination folder.\n";
-    return ERROR_NOT_FILENAME;
-  }
-  std::vector<std::string> masks;
-  if (!CollectNames(command, masks)) return ERROR_RESPONSE_READ;
-  if (masks.empty()) masks.push_back("*");
-  std::string archivePath = InterfacePathToPosix(command.archive);
-  struct stat st {};
-  if (!IsRegularFile(archivePath, st)) return ERROR_NOT_FIND_ARC_FILE;
-  ArchiveReader reader(spec_.kind);
-  if (!reader.Open(archivePath)) return ERROR_NOT_ARC_FILE;
-  const std::string basePath = InterfacePathToPosix(command.baseFolder);
-  if (!Fits(archivePath, masks, basePath, log)) return ERROR_DISK_SPACE;
-  SafeExtractor out(basePath);
-  if (!out.ok()) return ERROR_MAKEDIRECTORY;
-  OwnerWindow owner;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    owner = owner_;
-  }
-  Progress progress(owner, false);
-
-  int result = 0;
-  std::vector<std::string> notMade;
-  Entry entry;
-  int r = 0;
-  while ((r = reader.Next(entry)) == 1) {
-    if (!MatchesAnyMask(masks, entry.path)) continue;
-    MemberPathParts split = SplitMemberPath(entry.path);
-    if (split.namesBase && entry.IsDirectory()) continue;  // "./": the base folder is there
-    if (entry.undecodable) {
-      // Written under a stand-in name it could replace another member.
-      notMade.push_back(entry.path);
-      continue;
-    }
-    if (!split.safe) {
-      log += "Skipped unsafe name: " + entry.path + "\n";
-      result = ERROR_NOT_FILENAME;
-      continue;
-    }
-    if (entry.IsDirectory()) {
-      if (plan.keepFolders && !out.MakeDirectory(split.parts)) result = ERROR_MAKEDIRECTORY;
-      continue;
-    }
-    std::vector<std::string> parts = split.parts;
-    if (!plan.keepFolders) parts = {parts.back()};
-    if (entry.isSymlink) {
-      int made = MakeSymlink(entry, parts, plan, out, log);
-      if (made == ERROR_UNKNOWN_TYPE) notMade.push_back(JoinParts(split.parts));
-      if (made != 0 && made != ERROR_UNKNOWN_TYPE) result = made;
-      continue;
-    }
-    if (!entry.IsRegular() && entry.hardlink.empty()) {  // devices, FIFOs, sockets
-      notMade.push_back(JoinParts(split.parts));
-      continue;
-    }
-    std::string name = progress.active() ? InterfaceMemberName(entry.path) : std::string();
-    if (progress.Send(ARCEXTRACT_BEGIN, name, entry.size, 0)) return ERROR_USER_CANCEL;
-
-    if (!entry.hardlink.empty()) {
-      MemberPathParts target = SplitMemberPath(entry.hardlink);
-      if (!target.safe) {
-        result = ERROR_NOT_FILENAME;
-        continue;
-      }
-      std::vector<std::string> targetParts = target.parts;
-      if (!plan.keepFolders) targetParts = {targetParts.back()};
-      if (!out.MakeHardLink(parts, targetParts, plan.overwrite)) result = ERROR_CANNOT_WRITE;
-      continue;
-    }
-    int written = ExtractFile(reader, entry, parts, plan, out, progress, name, log);
-    if (written == ERROR_USER_CANCEL || written == ERROR_DISK_SPACE) return written;
-    if (written != 0) result = written;
-  }
-  if (r < 0 && result == 0) result = ERROR_BROKEN_DATA;
-  // What was left out is named, and the command does not count as done.
-  for (const std::string& path : notMade) log += "Not installed: " + path + "\n";
-  if (result == 0 && !notMade.empty()) result = ERROR_UNKNOWN_TYPE;
-  return result;
-}
-
-// Whether the regular members to extract, as their headers declare them,
-// fit the free space of the destination's file system; an archive whose
-// sizes cannot all be read does not. A size that the member's packed data
-// cannot hold is a lie, and such a member fails on its own when its data
-// ends early: where its compression bounds what its packed bytes unpack
-// to, it counts only as much as they could make. Elsewhere (bzip2, xz,
-// LZMA, compress, LHA's, RAR's and LZX's methods) the declared size counts.
-bool Engine::Fits(const std::string& archivePath, const std::vector<std::string>& masks,
-                  const std::string& basePath, std::string& log) {
-  constexpr std::uint64_t kSlack = 1024;
-  std::uint64_t available = 0, block = 0;
-  struct stat st {};
-  if (!FreeSpaceAt(basePath, available, block) || stat(archivePath.c_str(), &st) != 0) {
-    return true;
-  }
-  const std::shared_ptr<const MemberStore> members = ReadMembers(archivePath);
-  if (!members) {
-    log += "The sizes of the members cannot be read.\n";
-    return false;
-  }
-  const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
-  std::uint64_t needed = 0;
-  MemberStore::Cursor cursor(members);
-  Member m;
-  while (cursor.Next(m)) {
-    if (m.fileType != AE_IFREG || !MatchesAnyMask(masks, m.path)) continue;
-    const std::uint64_t packed = std::min(m.compressedSize, fileSize);
-    const std::uint64_t ratio = m.mostInflation;
-    const std::uint64_t most =
-        ratio == 0 || packed > (UINT64_MAX - kSlack) / ratio ? UINT64_MAX : packed * ratio + kSlack;
-    const std::uint64_t size = std::min(m.size, most);
-    const std::uint64_t blocks = size / block + (size % block != 0 ? 1 : 0);
-    if (blocks > (available - needed) / block) {
-      log += "Not enough free space in the destination.\n";
-      return false;
-    }
-    needed += blocks * block;
-  }
-  return true;
-}
-
-// A symbolic link member: made when its target stays below the base
-// folder; ERROR_UNKNOWN_TYPE when it is left out.
-int Engine::MakeSymlink(const Entry& entry, const std::vector<std::string>& parts,
-                        const CommandPlan& plan, SafeExtractor& out, std::string& log) {
-  if (!LinkStaysInside(parts, entry.symlink)) return ERROR_UNKNOWN_TYPE;
-  if (out.MakeSymlink(parts, entry.symlink, entry.mtime, plan.overwrite) ==
-      SafeExtractor::Outcome::Failed) {
-    log += "Cannot write: " + entry.path + "\n";
-    return IsOutOfSpace(errno) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
-  }
-  return 0;
-}
-
-// One regular member. Its data must be what its header declares: data that
-// ends early, runs past the declared size or fails its check removes the
-// file and fails the member. The other members go on, unless the reader
-// cannot read on after the error (then its Next fails).
-int Engine::ExtractFile(ArchiveReader& reader, const Entry& entry,
-                        const std::vector<std::string>& parts, const CommandPlan& plan,
-                        SafeExtractor& out, Progress& progress, const std::string& name,
-                        std::string& log) {
-  SafeExtractor::OpenFile file;
-  SafeExtractor::Outcome outcome =
-      out.CreateFile(parts, entry.mode, entry.mtime, plan.overwrite, file);
-  if (outcome == SafeExtractor::Outcome::Skipped) return 0;
-  if (outcome == SafeExtractor::Outcome::Failed) {
-    log += "Cannot write: " + entry.path + "\n";
-    return IsOutOfSpace(errno) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
-  }
-  std::uint64_t position = 0, end = 0, nextReport = kReportStep;
-  int writeError = 0;
-  bool tooLong = false, cancelled = false;
-  bool dataOk = reader.ReadData([&](const char* data, std::size_t size, std::int64_t offset) {
-    if (offset >= 0 && static_cast<std::uint64_t>(offset) != position) {
-      if (lseek(file.fd, offset, SEEK_SET) < 0) return !(writeError = errno);
-      position = static_cast<std::uint64_t>(offset);
-    }
-    if (entry.sizeKnown && (position > entry.size || size > entry.size - position)) {
-      return !(tooLong = true);
-    }
-    while (size > 0) {
-      ssize_t n = write(file.fd, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return !(writeError = n < 0 ? errno : ENOSPC);
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      position += static_cast<std::uint64_t>(n);
-    }
-    end = std::max(end, position);
-    if (position >= nextReport && progress.active()) {
-      nextReport = position + kReportStep;
-      if (progress.Send(ARCEXTRACT_INPROCESS, name, entry.size, position)) {
-        return !(cancelled = true);
-      }
-    }
-    return true;
-  });
-  bool whole = dataOk && !tooLong && (!entry.sizeKnown || entry.sparse || end == entry.size);
-  if (cancelled || writeError != 0 || !whole) {
-    out.DiscardFile(file);
-    if (cancelled) return ERROR_USER_CANCEL;
-    if (writeError != 0) {
-      log += "Cannot write: " + entry.path + "\n";
-      return IsOutOfSpace(writeError) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
-    }
-    log += "Broken data: " + entry.path + "\n";
-    return ERROR_BROKEN_DATA;
-  }
-  errno = 0;
-  if (!out.FinishFile(file, entry.sparse ? entry.size : 0, entry.mode, entry.mtime,
-                      entry.mtimeNsec)) {
-    log += "Cannot write: " + entry.path + "\n";
-    return IsOutOfSpace(errno) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
-  }
-  if (progress.Send(ARCEXTRACT_INPROCESS, name, entry.size, entry.size) ||
-      progress.Send(ARCEXTRACT_END, name, entry.size, entry.size)) {
-    return ERROR_USER_CANCEL;
-  }
-  return 0;
-}
-
-int Engine::ListOrTest(const ParsedCommand& command, bool test, std::string& log) {
-  std::vector<std::string> masks;
-  if (!CollectNames(command, masks)) return ERROR_RESPONSE_READ;
-  if (masks.empty()) masks.push_back("*");
-  std::string archivePath = InterfacePathToPosix(command.archive);
-  struct stat st {};
-  if (!IsRegularFile(archivePath, st)) return ERROR_NOT_FIND_ARC_FILE;
-  ArchiveReader reader(spec_.kind);
-  if (!reader.Open(archivePath)) return ERROR_NOT_ARC_FILE;
-  Entry entry;
-  int r = 0;
-  std::uint64_t count = 0, total = 0;
-  while ((r = reader.Next(entry)) == 1) {
-    if (test) {
-      if (!reader.ReadData([](const char*, std::size_t, std::int64_t) { return true; })) {
-        log += "Broken data: " + entry.path + "\n";
-        return ERROR_BROKEN_DATA;
-      }
-      continue;
-    }
-    if (!MatchesAnyMask(masks, entry.path)) continue;
-    log += std::to_string(entry.size) + "\t" + NormalizeMemberPath(entry.path) + "\n";
-    ++count;
-    total += entry.size;
-  }
-  if (r < 0) return ERROR_BROKEN_DATA;
-  if (!test) log += std::to_string(total) + "\t" + std::to_string(count) + " files\n";
-  return 0;
 }
 
 namespace {

@@ -20,7 +20,17 @@
 #include "archivers/core/reader.h"
 #include "archivers/core/safe_extract.h"
 
+struct stat;
+
 namespace archivers {
+
+// A size as a 32-bit field holds it: 0xFFFFFFFF when it is larger.
+inline std::uint32_t Clamp32(std::uint64_t value) {
+  return value > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(value);
+}
+
+// Whether the path names a regular file (following links), with its status.
+bool IsRegularFile(const std::string& posixPath, struct stat& st);
 
 struct FormatSpec {
   FormatKind kind;
@@ -103,9 +113,8 @@ class Engine {
               std::uint64_t written) {
       if (!active()) return false;
       EXTRACTINGINFO info{};
-      info.dwFileSize = size > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(size);
-      info.dwWriteSize =
-          written > 0xFFFFFFFFULL ? 0xFFFFFFFFU : static_cast<std::uint32_t>(written);
+      info.dwFileSize = Clamp32(size);
+      info.dwWriteSize = Clamp32(written);
       CopyName(cp932Name, compressing_ ? info.szDestFileName : info.szSourceFileName,
                sizeof info.szSourceFileName);
       CopyName(cp932Name, compressing_ ? info.szSourceFileName : info.szDestFileName,
@@ -142,6 +151,8 @@ class Engine {
   };
   class RunningFlag;
 
+  // The window registered now, for a command's progress.
+  OwnerWindow CurrentOwner();
   ArcHandleData* Lookup(HARC arc);
   struct MemberCache;
   // The members of an archive, from the cache while the file is unchanged;
@@ -164,6 +175,10 @@ class Engine {
   int MakeSymlink(const Entry& entry, const std::vector<std::string>& parts,
                   const CommandPlan& plan, SafeExtractor& out, std::string& log);
   int ListOrTest(const ParsedCommand& command, bool test, std::string& log);
+  // The masks of a command that reads the archive ("*" when it names
+  // none) and the archive opened; 0, or the error the command answers.
+  int OpenToRead(const ParsedCommand& command, std::vector<std::string>& masks,
+                 ArchiveReader& reader);
   int Compress(const ParsedCommand& command, const CommandPlan& plan, std::string& log);
   int Delete(const ParsedCommand& command, std::string& log);
   // Masks of the command (inline names and response files), UTF-8; false

@@ -134,6 +134,15 @@ bool SetUpWriter(struct archive* a, FormatKind kind, const CommandPlan& plan) {
   return true;
 }
 
+// The format's writer over the spare file; false when either is missing or
+// the writer cannot be set up.
+bool OpenWriter(ArchiveWriter& writer, FormatKind kind, const CommandPlan& plan, int fd) {
+  if (fd < 0) return false;
+  writer.a = archive_write_new();
+  return writer.a != nullptr && SetUpWriter(writer.a, kind, plan) &&
+         archive_write_open_fd(writer.a, fd) == ARCHIVE_OK;
+}
+
 bool WriteHeader(struct archive* a, const std::string& name, bool isDir, unsigned mode,
                  std::uint64_t size, std::int64_t mtime, long nsec) {
   struct archive_entry* e = archive_entry_new();
@@ -204,12 +213,7 @@ int Engine::Compress(const ParsedCommand& command, const CommandPlan& plan, std:
     if (!gatherer.AddName(name)) log += "Skipped unsafe name: " + name + "\n";
   }
   std::vector<SourceFile>& files = gatherer.files();
-  OwnerWindow owner;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    owner = owner_;
-  }
-  Progress progress(owner, true);
+  Progress progress(CurrentOwner(), true);
   for (const SourceFile& file : files) {
     if (progress.Send(ARCEXTRACT_SEARCH, InterfaceMemberName(file.memberName),
                       static_cast<std::uint64_t>(file.st.st_size), 0)) {
@@ -219,13 +223,8 @@ int Engine::Compress(const ParsedCommand& command, const CommandPlan& plan, std:
 
   std::string archivePath = InterfacePathToPosix(command.archive);
   platform::files::WholeFileWriter temp(archivePath);
-  if (temp.fd() < 0) return ERROR_MAKE_ARCHIVE;
   ArchiveWriter writer;
-  writer.a = archive_write_new();
-  if (writer.a == nullptr || !SetUpWriter(writer.a, spec_.kind, plan) ||
-      archive_write_open_fd(writer.a, temp.fd()) != ARCHIVE_OK) {
-    return ERROR_MAKE_ARCHIVE;
-  }
+  if (!OpenWriter(writer, spec_.kind, plan, temp.fd())) return ERROR_MAKE_ARCHIVE;
   std::set<std::string> added;
   for (const SourceFile& file : files) added.insert(file.memberName);
   int copied = 0;
@@ -281,13 +280,8 @@ int Engine::Delete(const ParsedCommand& command, std::string& log) {
   if (!Exists(archivePath)) return ERROR_NOT_FIND_ARC_FILE;
   CommandPlan plan;
   platform::files::WholeFileWriter temp(archivePath);
-  if (temp.fd() < 0) return ERROR_MAKE_ARCHIVE;
   ArchiveWriter writer;
-  writer.a = archive_write_new();
-  if (writer.a == nullptr || !SetUpWriter(writer.a, spec_.kind, plan) ||
-      archive_write_open_fd(writer.a, temp.fd()) != ARCHIVE_OK) {
-    return ERROR_MAKE_ARCHIVE;
-  }
+  if (!OpenWriter(writer, spec_.kind, plan, temp.fd())) return ERROR_MAKE_ARCHIVE;
   int copied = 0;
   bool ok = CopyOldMembers(
       spec_.kind, archivePath, writer.a,

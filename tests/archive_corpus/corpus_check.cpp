@@ -119,12 +119,18 @@ Tree Snapshot(const fs::path& root) {
   return tree;
 }
 
+// bsdtar loops on these; the rest get time enough for a loaded machine.
+bool BsdtarLoopsOn(const std::string& name) {
+  return name.find("rar5_dirdata") != std::string::npos ||
+         name.find("rar5_bad_window_sz_in_mltarc_file") != std::string::npos;
+}
+
 int RunBsdtar(const fs::path& archive, const fs::path& dest) {
-  // bsdtar loops on two of these archives; with a wrong passphrase it asks
-  // for none.
-  const std::string command = "cd '" + dest.string() +
-                              "' && LC_ALL=C.UTF-8 timeout 3 bsdtar --passphrase x -xf '" +
-                              archive.string() + "' </dev/null >/dev/null 2>&1";
+  // With a wrong passphrase it asks for none.
+  const char* seconds = BsdtarLoopsOn(archive.filename().string()) ? "3" : "120";
+  const std::string command = "cd '" + dest.string() + "' && LC_ALL=C.UTF-8 timeout " + seconds +
+                              " bsdtar --passphrase x -xf '" + archive.string() +
+                              "' </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
