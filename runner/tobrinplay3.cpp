@@ -85,7 +85,8 @@ std::string NamedLines(const std::vector<std::string>& names) {
   constexpr std::size_t kNamed = 10;
   std::string text;
   for (std::size_t i = 0; i < names.size() && i < kNamed; ++i) {
-    text += "\n" + files::ShownRelativePath(names[i]);
+    text += '\n';
+    text += files::ShownRelativePath(names[i]);
   }
   if (names.size() > kNamed) text += "\nほか " + std::to_string(names.size() - kNamed) + " 個";
   return text;

@@ -290,8 +290,8 @@ int ArchiveReader::Next(Entry& entry) {
   }
   if (rarHeader_ != nullptr) {
     entry.compressedSize = rarHeader_->packSize;
-    entry.method = "m" + std::string(1, static_cast<char>(rarHeader_->method));
-    entry.method = MethodText(entry.method);
+    const char method[] = {'m', static_cast<char>(rarHeader_->method), '\0'};
+    entry.method = MethodText(method);
   }
   if (lzhHeaders_ && index_ < lzhHeaders_->size()) {
     entry.compressedSize = (*lzhHeaders_)[index_].packed;

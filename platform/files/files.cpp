@@ -389,8 +389,10 @@ std::string ShownPath(std::string_view path) {
   if (root.empty()) return std::string(path);
   std::string posix = (root == "/" ? std::string() : root) + SlashesOnly(path.substr(2));
   const std::string home = StripTrailingSlashes(HomeFolder());
-  if (home != "/" && IsAtOrUnder(posix, home)) posix = "~" + posix.substr(home.size());
-  return posix;
+  if (home == "/" || !IsAtOrUnder(posix, home)) return posix;
+  std::string shown = "~";
+  shown.append(posix, home.size());
+  return shown;
 }
 
 std::string ShownRelativePath(std::string_view path) { return SlashesOnly(path); }
