@@ -73,4 +73,11 @@ struct ListViewImpl {
   void Show(OwnerView* view);
 };
 
+// The user's own selection and focus changes, reported to the owner as the
+// Windows list view reports them (listview_rows.cpp).
+void ReportSelection(ListView& view, ListModel& model, const QItemSelection& selected,
+                     const QItemSelection& deselected);
+void ReportFocus(ListView& view, ListModel& model, const QModelIndex& current,
+                 const QModelIndex& previous);
+
 }  // namespace ui::detail

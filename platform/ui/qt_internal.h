@@ -107,6 +107,12 @@ struct ControlImpl {
   static void Restack(QWidget* parent);
 };
 
+// A control's widget, as the type it was made with.
+template <class W>
+W* WidgetAs(const ControlImpl* d) {
+  return static_cast<W*>(d->widget.data());
+}
+
 // Labels and radio groups of a form not on screen take the sizes and
 // places that they take on being shown (for the scripted mouse).
 void SettleUnshownControls(Form& form);

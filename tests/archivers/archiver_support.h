@@ -240,4 +240,12 @@ inline std::string ResponseArgument(const TempDir& dir, const std::vector<std::s
 
 inline std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
+// Runs an unpacking command: switches, the archive (a Windows path), the
+// folder out and the names to unpack, given in a response file there.
+inline int Unpack(const Api& api, const std::string& switches, const std::string& archive,
+                  const TempDir& out, const std::vector<std::string>& names) {
+  return api.Run(switches + " " + Quote(archive) + " " + Quote(WinPath(out.path(), true)) + " " +
+                 ResponseArgument(out, names));
+}
+
 }  // namespace archtest

@@ -28,6 +28,13 @@ CommandPlan Plan(const FormatSpec& spec, const std::string& line) {
   return PlanCommand(spec, ParseCommandLine(line, spec.takesWord));
 }
 
+// An unpacking plan with its folder and overwrite rules.
+void ExpectExtract(const CommandPlan& plan, bool keepFolders, OverwriteRule overwrite) {
+  EXPECT_EQ(plan.kind, CommandPlan::Kind::Extract);
+  EXPECT_EQ(plan.keepFolders, keepFolders);
+  EXPECT_EQ(plan.overwrite, overwrite);
+}
+
 TEST(CommandLine, LhaExtractLineSplitsIntoWordSwitchesArchiveFolderAndResponseFile) {
   auto c = ParseCommandLine(
       "e -+ -jf0 -jyc -x1 -c1 -jyo -ga1 -a1 -r1 -l1 -gp0 \"D:\\setup\\data 1.lzh\" "
@@ -83,10 +90,9 @@ TEST(ResponseFile, OneNamePerLineQuotedOrBare) {
 }
 
 TEST(CommandPlan, LhaExtractWithRunnerSwitches) {
-  auto plan = Plan(kLha, "e -+ -jf0 -jyc -x1 -c1 -jyo -ga1 -a1 -r1 -l1 -gp0 \"a.lzh\" \"C:\\o\\\"");
-  EXPECT_EQ(plan.kind, CommandPlan::Kind::Extract);
-  EXPECT_TRUE(plan.keepFolders);
-  EXPECT_EQ(plan.overwrite, OverwriteRule::Always);
+  ExpectExtract(
+      Plan(kLha, "e -+ -jf0 -jyc -x1 -c1 -jyo -ga1 -a1 -r1 -l1 -gp0 \"a.lzh\" \"C:\\o\\\""), true,
+      OverwriteRule::Always);
   auto flat = Plan(kLha, "e -+ -jf0 -jyc -a1 -p -l1 -gp0 \"a.lzh\" \"C:\\o\\\"");
   EXPECT_FALSE(flat.keepFolders);
   EXPECT_EQ(flat.overwrite, OverwriteRule::IfNewer);
@@ -99,10 +105,8 @@ TEST(CommandPlan, LhaExtractWithRunnerSwitches) {
 }
 
 TEST(CommandPlan, SwitchesOfTheOtherReadersAndUnknownOnesIgnored) {
-  auto cab = Plan(kCab, "-x -j -n -k -i --unknown \"a.cab\" \"C:\\o\\\"");
-  EXPECT_EQ(cab.kind, CommandPlan::Kind::Extract);
-  EXPECT_FALSE(cab.keepFolders);
-  EXPECT_EQ(cab.overwrite, OverwriteRule::Never);
+  ExpectExtract(Plan(kCab, "-x -j -n -k -i --unknown \"a.cab\" \"C:\\o\\\""), false,
+                OverwriteRule::Never);
   EXPECT_EQ(Plan(kCab, "-a -r -mz \"a.cab\"").kind, CommandPlan::Kind::Unsupported);
   EXPECT_EQ(Plan(kCab, "-l \"a.cab\"").kind, CommandPlan::Kind::List);
 
@@ -112,18 +116,12 @@ TEST(CommandPlan, SwitchesOfTheOtherReadersAndUnknownOnesIgnored) {
   EXPECT_TRUE(Plan(kTar, "-x --use-directory=1 \"a.tgz\" \"C:\\o\\\"").keepFolders);
   EXPECT_EQ(Plan(kTar, "-l \"a.tgz\"").kind, CommandPlan::Kind::List);
 
-  auto rar = Plan(kRar, "-e -u -s \"a.rar\" \"C:\\o\\\"");
-  EXPECT_EQ(rar.kind, CommandPlan::Kind::Extract);
-  EXPECT_FALSE(rar.keepFolders);
-  EXPECT_EQ(rar.overwrite, OverwriteRule::IfNewer);
+  ExpectExtract(Plan(kRar, "-e -u -s \"a.rar\" \"C:\\o\\\""), false, OverwriteRule::IfNewer);
   auto rarAll = Plan(kRar, "-x -o -s -r \"a.rar\" \"C:\\o\\\"");
   EXPECT_TRUE(rarAll.keepFolders);
   EXPECT_EQ(rarAll.overwrite, OverwriteRule::Always);
 
-  auto unzip = Plan(kUnzip, "-x -C -j -n --i \"a.zip\" \"C:\\o\\\"");
-  EXPECT_EQ(unzip.kind, CommandPlan::Kind::Extract);
-  EXPECT_FALSE(unzip.keepFolders);
-  EXPECT_EQ(unzip.overwrite, OverwriteRule::Never);
+  ExpectExtract(Plan(kUnzip, "-x -C -j -n --i \"a.zip\" \"C:\\o\\\""), false, OverwriteRule::Never);
   EXPECT_EQ(Plan(kUnzip, "-x -C -o \"a.zip\" \"C:\\o\\\"").overwrite, OverwriteRule::Always);
   EXPECT_EQ(Plan(kUnzip, "-d \"a.zip\"").kind, CommandPlan::Kind::Unsupported);
 }

@@ -85,15 +85,11 @@ TEST(Rar, RepairsNamesWhoseTrailByte5CBecameASlash) {
   EXPECT_EQ(api.Names(archive),
             (std::vector<std::string>{"フォルダ\\", "フォルダ\\表示.txt", "readme.txt"}));
   TempDir out;
-  ASSERT_EQ(api.Run("-x -o -s -r " + Quote(archive) + " " + Quote(WinPath(out.path(), true)) + " " +
-                    ResponseArgument(out, {"*.*"})),
-            0);
+  ASSERT_EQ(Unpack(api, "-x -o -s -r", archive, out, {"*.*"}), 0);
   EXPECT_EQ(ReadFile(out / "フォルダ/表示.txt"), "RAR test\n");
   // "-e": without folders.
   TempDir flat;
-  ASSERT_EQ(api.Run("-e -o -s " + Quote(archive) + " " + Quote(WinPath(flat.path(), true)) + " " +
-                    ResponseArgument(flat, {Cp932("フォルダ\\表示.txt")})),
-            0);
+  ASSERT_EQ(Unpack(api, "-e -o -s", archive, flat, {Cp932("フォルダ\\表示.txt")}), 0);
   EXPECT_EQ(ReadFile(flat / "表示.txt"), "RAR test\n");
   EXPECT_FALSE(fs::exists(flat / "readme.txt"));
 }
@@ -104,9 +100,7 @@ TEST(Cab, ListsAndExtractsACabinetFromGcab) {
   std::string archive = Fixture("japanese.cab");
   EXPECT_EQ(api.Names(archive), (std::vector<std::string>{"日本語.txt", "sub\\a.txt"}));
   TempDir out;
-  ASSERT_EQ(api.Run("-x -o " + Quote(archive) + " " + Quote(WinPath(out.path(), true)) + " " +
-                    ResponseArgument(out, {"*.*"})),
-            0);
+  ASSERT_EQ(Unpack(api, "-x -o", archive, out, {"*.*"}), 0);
   EXPECT_EQ(ReadFile(out / "日本語.txt"), "CAB test\n");
   EXPECT_EQ(ReadFile(out / "sub/a.txt"), "sub a\n");
 }
@@ -136,16 +130,12 @@ TEST_F(ZipAndTar, ZipNamesInCp932AndUtf8WhateverTheProcessLocale) {
   // An absolute POSIX path is accepted as well.
   EXPECT_EQ(api.Names((dir / "utf8.zip").string()), std::vector<std::string>{"ユニコード.txt"});
   TempDir out;
-  ASSERT_EQ(api.Run("-x -C -o " + Quote(archive) + " " + Quote(WinPath(out.path(), true)) + " " +
-                    ResponseArgument(out, {"*.*"})),
-            0);
+  ASSERT_EQ(Unpack(api, "-x -C -o", archive, out, {"*.*"}), 0);
   EXPECT_EQ(ReadFile(out / "日本語/表示.txt"), "zip cp932\n");
   // "-j": names without their folders; "-n": an existing file stays.
   TempDir flat;
   WriteFile(flat / "plain.txt", "mine\n");
-  ASSERT_EQ(api.Run("-x -C -j -n " + Quote(archive) + " " + Quote(WinPath(flat.path(), true)) +
-                    " " + ResponseArgument(flat, {"*.*"})),
-            0);
+  ASSERT_EQ(Unpack(api, "-x -C -j -n", archive, flat, {"*.*"}), 0);
   EXPECT_EQ(ReadFile(flat / "表示.txt"), "zip cp932\n");
   EXPECT_EQ(ReadFile(flat / "plain.txt"), "mine\n");
 }
@@ -160,9 +150,7 @@ TEST_F(ZipAndTar, TarGzNamesTypeAndExtraction) {
   EXPECT_EQ(api.Names(archive),
             (std::vector<std::string>{"日本語\\", "日本語\\表示.txt", "plain.txt"}));
   TempDir out;
-  ASSERT_EQ(api.Run("-x --use-directory=1 " + Quote(archive) + " " +
-                    Quote(WinPath(out.path(), true)) + " " + ResponseArgument(out, {"*.*"})),
-            0);
+  ASSERT_EQ(Unpack(api, "-x --use-directory=1", archive, out, {"*.*"}), 0);
   EXPECT_EQ(ReadFile(out / "日本語/表示.txt"), "zip cp932\n");
   EXPECT_EQ(ReadFile(out / "plain.txt"), "plain\n");
 }

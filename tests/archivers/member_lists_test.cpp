@@ -190,9 +190,9 @@ TEST(ZipDirectoryOrder, MembersSharingANameKeepTheirOwnDataInEitherOrder) {
     // The later member replaces the first; kept files keep the first.
     for (const bool overwrite : {true, false}) {
       TempDir out;
-      ASSERT_EQ(api.Run(std::string("-x -C ") + (overwrite ? "-o " : "-n ") + Quote(archive) + " " +
-                        Quote(WinPath(out.path(), true)) + " " + ResponseArgument(out, {"*.*"})),
-                0);
+      ASSERT_EQ(
+          Unpack(api, std::string("-x -C") + (overwrite ? " -o" : " -n"), archive, out, {"*.*"}),
+          0);
       EXPECT_EQ(ReadFile(out / "same.txt"), overwrite ? second : first);
       EXPECT_EQ(ReadFile(out / "sub/other.txt"), std::string(5000, 'o'));
       EXPECT_EQ(ReadFile(out / "last.txt"), "last\n");
@@ -253,9 +253,9 @@ TEST(ZipDirectoryOrder, ALongDirectoryReadInPartsGivesEveryMemberOnce) {
     EXPECT_GT(info.dwCompressedSize, 0u);
     api.closeArchive(h);
     TempDir out;
-    ASSERT_EQ(api.Run(std::string("-x -C ") + (c.overwrite ? "-o " : "-n ") + Quote(archive) + " " +
-                      Quote(WinPath(out.path(), true)) + " " + ResponseArgument(out, {"*.*"})),
-              0);
+    ASSERT_EQ(
+        Unpack(api, std::string("-x -C") + (c.overwrite ? " -o" : " -n"), archive, out, {"*.*"}),
+        0);
     std::size_t files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(out.path())) {
       files += entry.is_regular_file() ? 1 : 0;
@@ -290,9 +290,7 @@ TEST(ZipDirectoryOrder, AZip64DirectoryIsFoundThroughItsOwnEndRecord) {
   EXPECT_LT(info.dwCompressedSize, 50u);
   api.closeArchive(h);
   TempDir out;
-  ASSERT_EQ(api.Run("-x -C -o " + Quote(archive) + " " + Quote(WinPath(out.path(), true)) + " " +
-                    ResponseArgument(out, {"folder25\\*"})),
-            0);
+  ASSERT_EQ(Unpack(api, "-x -C -o", archive, out, {"folder25\\*"}), 0);
   EXPECT_EQ(ReadFile(out / MemberName(65985)), items[65985].data);
   EXPECT_EQ(ReadFile(out / MemberName(25)), items[25].data);
 }

@@ -22,19 +22,25 @@ settings::SettingsModel DistinctModel() {
   settings::SettingsModel m;
   int n = 1;
   auto text = [&n] { return "値" + std::to_string(n++); };
+  // The message of entry k on both pages: its lines, tip and colour.
+  auto message = [&text](auto& lines1, auto& lines2, auto& tip1, auto& tip2, auto& color1,
+                         auto& color2, int k, int colorStep) {
+    for (int l = 1; l <= 3; ++l) {
+      lines1[l] = text();
+      lines2[l] = text();
+    }
+    tip1 = k % 2 == 0;
+    tip2 = k % 3 == 0;
+    color1 = k % 6;
+    color2 = (k + colorStep) % 6;
+  };
   for (int k = 1; k <= 17; ++k) {
     m.MenuCaptions1[k] = text();
     m.MenuCaptions2[k] = text();
     m.MenuTargets1[k] = "menu\\" + text();
     m.MenuTargets2[k] = "#auto\\" + text();
-    for (int l = 1; l <= 3; ++l) {
-      m.MessageLines1[k][l] = text();
-      m.MessageLines2[k][l] = text();
-    }
-    m.MessageTip1[k] = k % 2 == 0;
-    m.MessageTip2[k] = k % 3 == 0;
-    m.MessageColor1[k] = k % 6;
-    m.MessageColor2[k] = (k + 1) % 6;
+    message(m.MessageLines1[k], m.MessageLines2[k], m.MessageTip1[k], m.MessageTip2[k],
+            m.MessageColor1[k], m.MessageColor2[k], k, 1);
     m.ButtonLeft[k] = 100 + k;
     m.ButtonTop[k] = 200 + k;
     m.ButtonHeight[k] = 20 + k;
@@ -53,14 +59,8 @@ settings::SettingsModel DistinctModel() {
     m.IsArchive2[i] = i % 3 == 1;
     m.ClearReadOnly1[i] = i % 4 == 1;
     m.ClearReadOnly2[i] = i % 5 == 1;
-    for (int l = 1; l <= 3; ++l) {
-      m.SetupMessageLines1[i][l] = text();
-      m.SetupMessageLines2[i][l] = text();
-    }
-    m.SetupMessageTip1[i] = i % 2 == 0;
-    m.SetupMessageTip2[i] = i % 3 == 0;
-    m.SetupMessageColor1[i] = i % 6;
-    m.SetupMessageColor2[i] = (i + 2) % 6;
+    message(m.SetupMessageLines1[i], m.SetupMessageLines2[i], m.SetupMessageTip1[i],
+            m.SetupMessageTip2[i], m.SetupMessageColor1[i], m.SetupMessageColor2[i], i, 2);
   }
   m.ClearReadOnlyAll[1] = true;
   m.ClearReadOnlyAll[2] = false;

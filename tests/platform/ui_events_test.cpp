@@ -306,10 +306,6 @@ TEST_F(UiEvents, ConfirmBoxIsTitledAndAnswersNoUnlessYes) {
   EXPECT_EQ(ShownBoxes()[0].buttons, (std::vector<std::string>{"はい(&Y)", "いいえ(&N)"}));
 }
 
-}  // namespace
-
-namespace {
-
 using UiEdit = UiTest;
 
 TEST_F(UiEdit, TypingRefusesWhatCp932CannotHoldAndCountsBytes) {
@@ -442,10 +438,6 @@ TEST_F(UiEdit, BoxesNotYetShownKeepWhatTheyAreGivenAndTabInTheirPlace) {
   EXPECT_EQ(presses, 2);
 }
 
-}  // namespace
-
-namespace {
-
 using UiSpinEdit = UiTest;
 
 // A seconds box: it holds any text it is given, lets in only the keys of
@@ -524,10 +516,6 @@ TEST_F(UiSpinEdit, KeepsItsTextAndAppliesTheRangeOnlyWhereTheAuthorWorks) {
   EXPECT_EQ(spin->Text(), "4");
   EXPECT_EQ(changes.back(), "4");
 }
-
-}  // namespace
-
-namespace {
 
 using UiKeys = UiTest;
 

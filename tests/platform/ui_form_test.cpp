@@ -734,10 +734,6 @@ TEST_F(UiForm, GraphicControlsLieBelowWindowedOnesInCreationOrder) {
   EXPECT_EQ(stacking().back(), "Edit2");
 }
 
-}  // namespace
-
-namespace {
-
 using UiMedia = UiTest;
 
 TEST_F(UiMedia, PlaysSoundWithoutWaitingAndStops) {
@@ -785,10 +781,6 @@ TEST_F(UiMedia, NoBackendRaisesInsteadOfEndingTheProgram) {
       testing::ExitedWithCode(0), "");
 }
 
-}  // namespace
-
-namespace {
-
 using UiMovie = UiTest;
 
 TEST_F(UiMovie, MovieReportsItsSizeAndPlaysInThePanel) {
@@ -809,10 +801,6 @@ TEST_F(UiMovie, MovieReportsItsSizeAndPlaysInThePanel) {
   ui::testing::RunEventsFor(50);
   player->Close();
 }
-
-}  // namespace
-
-namespace {
 
 using UiShow = UiTest;
 
