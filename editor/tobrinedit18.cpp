@@ -38,7 +38,7 @@ TForm18::TForm18() : Form("Form18") {
   Label1->SetCaption("アイコンファイルを指定してください。");
   Edit1 = new ui::Edit(GroupBox2, "Edit1");
   Edit1->SetBounds(8, 40, 185, 21);
-  Edit1->SetHoldsPath(true);
+  Edit1->SetHoldsPath(true, ui::PathText::FileName);
   Button3 = new ui::Button(GroupBox2, "Button3");
   Button3->SetBounds(200, 40, 57, 21);
   Button3->SetCaption("参照");

@@ -89,14 +89,14 @@ void TForm2::CreateRows() {
 void TForm2::CreateBackgroundControls() {
   Label20 = AddLabel(this, "Label20", 8, 448, "背景画像ファイル名");
   Edit35 = AddEdit(this, "Edit35", 128, 440, 209);
-  Edit35->SetHoldsPath(true);
+  Edit35->SetHoldsPath(true, ui::PathText::FileName);
   BitBtn1 = new ui::BitBtn(this, "BitBtn1");
   BitBtn1->SetBounds(344, 440, 49, 25);
   BitBtn1->SetCaption("参照");
   BitBtn1->OnClick = [this] { BitBtn1Click(); };
   Label22 = AddLabel(this, "Label22", 8, 472, "２ページ目の背景画像");
   Edit36 = AddEdit(this, "Edit36", 128, 472, 209);
-  Edit36->SetHoldsPath(true);
+  Edit36->SetHoldsPath(true, ui::PathText::FileName);
   Button55 = AddButton(this, "Button55", 344, 472, 49, "参照");
   Button55->OnClick = [this] { Button55Click(); };
   RadioGroup4 = AddRadioGroup(

@@ -72,7 +72,7 @@ void TForm4::CreatePictureControls() {
   Label1 = NewLabel(this, "Label1", 8, 78, "オープニング時の画像");
   Edit1 = new ui::Edit(this, "Edit1");
   Edit1->SetBounds(8, 94, 361, 21);
-  Edit1->SetHoldsPath(true);
+  Edit1->SetHoldsPath(true, ui::PathText::FileName);
   Button1 = NewButton(this, "Button1", 376, 94, 57, "参照");
   Button1->OnClick = [this] { Button1Click(); };
   CheckBox2 = new ui::CheckBox(this, "CheckBox2");
@@ -82,7 +82,7 @@ void TForm4::CreatePictureControls() {
   Label2 = NewLabel(this, "Label2", 8, 142, "オープニング時に流す音楽");
   Edit2 = new ui::Edit(this, "Edit2");
   Edit2->SetBounds(8, 158, 361, 21);
-  Edit2->SetHoldsPath(true);
+  Edit2->SetHoldsPath(true, ui::PathText::FileName);
   Button2 = NewButton(this, "Button2", 376, 158, 57, "参照");
   Button2->OnClick = [this] { Button2Click(); };
   Label3 = NewLabel(this, "Label3", 8, 190, "表示時間（秒）");
@@ -99,7 +99,7 @@ void TForm4::CreateMovieControls() {
   Label4 = NewLabel(this, "Label4", 8, 218, "動画ファイル");
   Edit3 = new ui::Edit(this, "Edit3");
   Edit3->SetBounds(8, 234, 289, 21);
-  Edit3->SetHoldsPath(true);
+  Edit3->SetHoldsPath(true, ui::PathText::FileName);
   Button5 = NewButton(this, "Button5", 304, 234, 57, "参照");
   Button5->OnClick = [this] { Button5Click(); };
   MovieControls = {Label4, Edit3, Button5};

@@ -79,7 +79,7 @@ void TForm6::CreateRow(int row) {
 
   NameEdits[row] = new ui::Edit(this, Numbered("Edit", 2 * row - 1));
   SourceEdits[row] = new ui::Edit(this, Numbered("Edit", 2 * row));
-  SourceEdits[row]->SetHoldsPath(true);
+  SourceEdits[row]->SetHoldsPath(true, ui::PathText::FileName);
 
   BrowseButtons[row] = new ui::Button(this, Numbered("Button", 2 * row - 1));
   BrowseButtons[row]->SetCaption("参照");

@@ -397,6 +397,14 @@ std::string ShownPath(std::string_view path) {
 
 std::string ShownRelativePath(std::string_view path) { return SlashesOnly(path); }
 
+bool IsRelativeName(std::string_view path) {
+  return !(path.size() >= 2 && path[1] == ':') && !IsPosixForm(path);
+}
+
+std::string ShownFileName(std::string_view path) {
+  return IsRelativeName(path) ? ShownRelativePath(path) : ShownPath(path);
+}
+
 std::optional<std::string> PathBelowFolder(std::string_view path, std::string_view folder) {
   const std::string inner = AbsolutePosix(path);
   std::string outer = AbsolutePosix(folder);

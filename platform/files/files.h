@@ -62,6 +62,11 @@ std::string ShownPath(std::string_view path);
 // A name relative to some folder as a person reads it, each "\" written
 // "/" ("sub\a.txt" -> "sub/a.txt").
 std::string ShownRelativePath(std::string_view path);
+// Neither a drive form nor a POSIX path: a name relative to some folder.
+bool IsRelativeName(std::string_view path);
+// A file or folder name (never a command line) as a person reads it: a
+// relative name as ShownRelativePath shows it, any other as ShownPath does.
+std::string ShownFileName(std::string_view path);
 // The path of `path` below `folder` ("pics\bg.bmp"), both absolute (drive
 // or POSIX form) and compared after mapping; a final separator of `path`
 // is kept as "\". nullopt when `path` is relative, is the folder itself or

@@ -108,13 +108,17 @@ class BitBtn : public Button {
 // A box that holds a path shows it in the form a person reads (the POSIX
 // path, see files::ShownPath) and gives the program the drive form: the
 // text it was given while the shown text is untouched, else the drive form
-// of what was typed.
+// of what was typed. A box that holds only a file or folder name also shows
+// a name relative to the disc with "/" and takes a typed "/" back as "\";
+// one that may hold a command line leaves relative text as it is.
+enum class PathText { PathOrCommand, FileName };
+
 class Edit : public Control {
  public:
   Edit(Control* parent, std::string name);
   std::string Text() const;
   void SetText(const std::string& text);
-  void SetHoldsPath(bool holdsPath);
+  void SetHoldsPath(bool holdsPath, PathText kind = PathText::PathOrCommand);
   int MaxLength() const { return maxLength_; }
   void SetMaxLength(int bytes);
   bool ReadOnly() const;
@@ -126,8 +130,12 @@ class Edit : public Control {
   std::function<void()> OnChange;
 
  private:
+  std::string ShownForm(const std::string& text) const;
+  std::string ProgramForm(const std::string& shown) const;
+
   int maxLength_ = 0;
   bool holdsPath_ = false;
+  PathText pathKind_ = PathText::PathOrCommand;
   std::string givenPath_;  // what SetText gave a path box, and its shown form
   std::string shownPath_;
 };

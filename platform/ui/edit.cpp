@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
+#include <algorithm>
 #include <utility>
 
 #include "platform/files/files.h"
@@ -55,26 +56,41 @@ Edit::Edit(Control* parent, std::string name) : Control(parent, std::move(name),
   SetColor(clWindow);
 }
 
+std::string Edit::ShownForm(const std::string& text) const {
+  if (!holdsPath_) return text;
+  if (pathKind_ == PathText::FileName) return platform::files::ShownFileName(text);
+  return platform::files::ShownPath(text);
+}
+
+std::string Edit::ProgramForm(const std::string& shown) const {
+  if (pathKind_ == PathText::FileName && platform::files::IsRelativeName(shown)) {
+    std::string name = shown;
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+  }
+  return platform::files::DriveForm(shown).value_or(shown);
+}
+
 std::string Edit::Text() const {
   std::string shown = S(detail::LineHostOf(d_.get())->Text());
   if (!holdsPath_) return shown;
   if (shown == shownPath_) return givenPath_;
-  return platform::files::DriveForm(shown).value_or(shown);
+  return ProgramForm(shown);
 }
 
 void Edit::SetText(const std::string& text) {
-  std::string shown = text;
+  const std::string shown = ShownForm(text);
   if (holdsPath_) {
-    shown = platform::files::ShownPath(text);
     givenPath_ = text;
     shownPath_ = shown;
   }
   if (detail::LineHostOf(d_.get())->SetText(Q(shown)) && OnChange) OnChange();
 }
 
-void Edit::SetHoldsPath(bool holdsPath) {
+void Edit::SetHoldsPath(bool holdsPath, PathText kind) {
   const std::string text = Text();
   holdsPath_ = holdsPath;
+  pathKind_ = kind;
   SetText(text);
 }
 
@@ -92,7 +108,7 @@ void Edit::SelectAll() { detail::LineHostOf(d_.get())->Line()->selectAll(); }
 // the caret. Measured on the host, so a box not yet made stays unmade.
 int Edit::WidthToShow(const std::string& text) const {
   const QWidget* host = d_->widget.data();
-  const QString shown = Q(holdsPath_ ? platform::files::ShownPath(text) : text);
+  const QString shown = Q(ShownForm(text));
   QStyleOptionFrame option;
   option.initFrom(host);
   option.lineWidth = host->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, host);

@@ -348,5 +348,23 @@ TEST_F(SetupDialogTest, LinuxPathsAreShownAndTypedAndSaveAsTheDriveFormsDid) {
   EXPECT_EQ(Key("E:\\tobrinedit.dat", "set1", "ff2"), "setup\\tools.zip");
 }
 
+// Boxes that hold only file and folder names show a name relative to the
+// disc with "/" and give the program "\", as the file stores it; a typed
+// "/" is taken back the same way.
+TEST_F(SetupDialogTest, RelativeSourcesReadWithSlashesAndKeepTheirStoredForm) {
+  OpenSetup([](TForm6& form) {
+    form.SourceEdits[1]->SetText("data\\sub\\");
+    EXPECT_EQ(ui::testing::ShownText(*form.SourceEdits[1]), "data/sub/");
+    EXPECT_EQ(form.SourceEdits[1]->Text(), "data\\sub\\");
+    ClickControl(*form.ArchiveBoxes[2]);
+    form.SourceEdits[2]->SetText("");
+    form.SourceEdits[2]->SetFocus();
+    ui::testing::TypeText(*form.SourceEdits[2], "setup/tools.zip");
+    ClickControl(*form.Button31);
+  });
+  EXPECT_EQ(Form6->SetupSources1[1], "data\\sub\\");
+  EXPECT_EQ(Form6->SetupSources1[2], "setup\\tools.zip");
+}
+
 }  // namespace
 }  // namespace tobrinedit_test

@@ -362,6 +362,36 @@ TEST_F(UiEdit, APathBoxShowsTheLinuxFormAndGivesTheDriveForm) {
   EXPECT_EQ(box->Text(), "C:\\Tools");
 }
 
+// A box of file and folder names only: relative names read with "/", and
+// "/" typed between folders comes back as "\"; paths in other forms are
+// shown and taken as in any path box.
+TEST_F(UiEdit, AFileNameBoxShowsRelativeNamesWithSlashes) {
+  tobrin_test::TempDrives drives;  // C: home, D: disc
+  ui::Form form;
+  auto* box = new ui::Edit(&form, "Edit1");
+  box->SetHoldsPath(true, ui::PathText::FileName);
+  form.Show();
+  const struct {
+    const char* given;
+    std::string shown;
+  } cases[] = {{"pics\\b.jpg", "pics/b.jpg"},
+               {"..\\data\\", "../data/"},
+               {"d:\\Menu\\a.jpg", drives.Disc() + "/Menu/a.jpg"},
+               {"Q:\\x", "Q:\\x"}};
+  for (const auto& c : cases) {
+    box->SetText(c.given);
+    EXPECT_EQ(ui::testing::ShownText(*box), c.shown);
+    EXPECT_EQ(box->Text(), c.given);
+  }
+  box->SetText("");
+  box->SetFocus();
+  ui::testing::TypeText(*box, "data/x/");
+  EXPECT_EQ(box->Text(), "data\\x\\");
+  box->SetText("");
+  ui::testing::TypeText(*box, drives.Disc() + "/setup/tools.zip");
+  EXPECT_EQ(box->Text(), "D:\\setup\\tools.zip");
+}
+
 // A text longer than its box shows from its start, as on Windows, whether
 // the box was made before or after the text was set.
 TEST_F(UiEdit, ALongTextShowsFromItsStart) {
