@@ -10,6 +10,7 @@
 
 #include "editor_fixture.h"
 #include "platform/shell/shell.h"
+#include "scoped_env.h"
 
 namespace tobrinedit_test {
 namespace {
@@ -322,12 +323,7 @@ TEST_F(PreviewTest, HoverMessagesAndColours) {
 // that item and installs nothing.
 // The preview's destination reads as on Linux: "%s%" is the home folder.
 TEST_F(PreviewTest, SetupPreviewShowsTheDestinationInLinuxForm) {
-  const char* oldHome = getenv("HOME");
-  struct RestoreHome {
-    std::string value;
-    ~RestoreHome() { setenv("HOME", value.c_str(), 1); }
-  } restore{oldHome ? oldHome : "/"};
-  setenv("HOME", (drives_.Root() + "/home").c_str(), 1);
+  const tobrin_test::ScopedEnv homeForTest("HOME", drives_.Root() + "/home");
   Form6->CopyDestination = "%s%AuditInstall";
   Form6->SetupNames1[1] = "データ";
   WithSetupPreview([] {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor_fixture.h"
+#include "scoped_env.h"
 
 namespace tobrinedit_test {
 namespace {
@@ -298,12 +299,7 @@ TEST_F(SetupDialogTest, ALinuxDestinationIsStoredInDriveForm) {
 // the same choices gave before.
 TEST_F(SetupDialogTest, LinuxPathsAreShownAndTypedAndSaveAsTheDriveFormsDid) {
   const std::string home = drives_.Root() + "/home";
-  const char* oldHome = getenv("HOME");
-  struct RestoreHome {
-    std::string value;
-    ~RestoreHome() { setenv("HOME", value.c_str(), 1); }
-  } restore{oldHome ? oldHome : "/"};
-  setenv("HOME", home.c_str(), 1);
+  const tobrin_test::ScopedEnv homeForTest("HOME", home);
   std::filesystem::create_directories(drives_.Disc() + "data");
 
   const auto saveInto = [](const std::string& folder) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "scoped_env.h"
 #include "tests/platform/temp_drives.h"
 
 using namespace platform::files;
@@ -252,12 +253,7 @@ TEST(DriveMap, ALetterThatIsNotMappedNamesNothing) {
 TEST(DriveMap, PosixFormPathsAndPathsBelowAFolder) {
   TempDrives drives;
   const std::string home = drives.Home();
-  const char* oldHome = getenv("HOME");
-  struct RestoreHome {
-    std::string value;
-    ~RestoreHome() { setenv("HOME", value.c_str(), 1); }
-  } restore{oldHome ? oldHome : "/"};
-  setenv("HOME", home.c_str(), 1);
+  const tobrin_test::ScopedEnv homeForTest("HOME", home);
   EXPECT_EQ(MapToPosix(home + "/install\\"), home + "/install/");
   EXPECT_EQ(ToPosix(home + "/a\\b.txt"), home + "/a/b.txt");
 
