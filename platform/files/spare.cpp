@@ -42,8 +42,6 @@ pid_t SpareOwner(std::string_view name) {
   return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
 }
 
-bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
-
 // ".PID.N.tmp", its length.
 std::size_t FormatTail(unsigned long pid, unsigned long serial, char (&tail)[48]) {
   std::size_t size = 0;
@@ -62,6 +60,8 @@ std::size_t FormatTail(unsigned long pid, unsigned long serial, char (&tail)[48]
 }
 
 }  // namespace
+
+bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
 void FormatSpareName(std::string_view name, pid_t pid, unsigned serial,
                      char (&out)[kSpareNameRoom]) {

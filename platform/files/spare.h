@@ -12,6 +12,10 @@
 
 namespace platform::files {
 
+// Whether a process of this id is running (one of another user's too):
+// what it left behind may still be in use.
+bool ProcessRuns(pid_t pid);
+
 // Room for a spare name and its final NUL.
 constexpr std::size_t kSpareNameRoom = 256;
 

@@ -1,7 +1,5 @@
 #include "platform/files/workfolder.h"
 
-#include <errno.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/spare.h"
 
 namespace platform::files {
 
@@ -44,8 +43,6 @@ pid_t OwnerProcess(std::string_view name, std::string_view prefix) {
   if (error != std::errc() || end != name.data() + dash || pid <= 0) return 0;
   return static_cast<pid_t>(pid);
 }
-
-bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
