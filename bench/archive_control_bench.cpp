@@ -32,8 +32,7 @@
 #include "archive_writer.h"
 #include "bench/bench_main.h"
 #include "platform/files/files.h"
-
-extern char** environ;
+#include "platform/shell/time_zone.h"
 
 namespace {
 
@@ -226,10 +225,17 @@ double Bsdtar(const fs::path& archive, const fs::path& dest) {
                              const_cast<char*>("-C"),
                              const_cast<char*>(destPath.c_str()),
                              nullptr};
+  // bsdtar as a user starts it, not with the zone the runner pins.
+  std::vector<std::string> entries = platform::shell::StartedProgramEnvironment();
+  std::vector<char*> environment;
+  for (std::string& entry : entries) environment.push_back(entry.data());
+  environment.push_back(nullptr);
   int status = -1;
   const double seconds = Seconds([&] {
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "bsdtar", nullptr, nullptr, argv.data(), environ) != 0) return;
+    if (posix_spawnp(&pid, "bsdtar", nullptr, nullptr, argv.data(), environment.data()) != 0) {
+      return;
+    }
     waitpid(pid, &status, 0);
   });
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("bsdtar failed");
@@ -337,6 +343,8 @@ BENCHMARK_CAPTURE(Listing, many_tar_gz, "many.tar.gz", kManyMembers)->Unit(bench
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the runner starts.
+  platform::shell::PinLocalTimeZone();
   // The control shows its hourglass through the widget layer.
   bench::MakeWindowsOffScreen();
   bench::RunBenchmarks(argc, argv);

@@ -13,6 +13,7 @@
 #include "bench/bench_main.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/files/files.h"
+#include "platform/shell/time_zone.h"
 #include "platform/ui/testing.h"
 #include "runner/RunnerPaths.h"
 #include "runner/tobrinplay3.h"
@@ -105,6 +106,7 @@ BENCHMARK(BM_ReadOnlyStep)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::shell::PinLocalTimeZone();  // as the runner starts
   bench::MakeWindowsOffScreen();
   bench::RunBenchmarks(argc, argv);
   delete Form4;

@@ -1,8 +1,11 @@
 // tobrinedit: the menu editor. It reads no command-line arguments.
 #include "editor/forms.h"
 #include "platform/files/files.h"
+#include "platform/shell/time_zone.h"
 
 int main() {
+  // Before any thread starts: unpacking converts local times by the member.
+  platform::shell::PinLocalTimeZone();
   ui::SetProgramName("tobrinedit");  // the desktop entry's StartupWMClass
   ui::Application& application = ui::App();
   application.Initialize();

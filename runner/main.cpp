@@ -1,5 +1,6 @@
 // tobrinplay: plays the disc menu that lies beside it. No arguments are read.
 #include "platform/files/files.h"
+#include "platform/shell/time_zone.h"
 #include "platform/ui/ui.h"
 #include "runner/tobrinplay1.h"
 #include "runner/tobrinplay2.h"
@@ -8,6 +9,8 @@
 
 int main() {
   using namespace tobrinplay;
+  // Before any thread starts: unpacking converts local times by the member.
+  platform::shell::PinLocalTimeZone();
   ui::SetProgramName("tobrinplay");
   ui::App().Initialize();
   // A file-size limit fails the write that meets it, which the program

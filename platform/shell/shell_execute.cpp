@@ -1,11 +1,9 @@
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -22,6 +20,7 @@
 #include "platform/files/files.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_paths.h"
+#include "platform/shell/time_zone.h"
 
 namespace platform::shell {
 namespace {
@@ -31,28 +30,45 @@ constexpr const char* kDesktopOpener = "xdg-open";
 // One that is still running has started an application in its own place.
 constexpr std::chrono::milliseconds kOpenerVerdictTime{2000};
 
-bool StartDetached(const LaunchRequest& request) {
-  QStringList arguments;
-  for (const std::string& argument : request.arguments) {
-    arguments << QString::fromStdString(argument);
-  }
-  return QProcess::startDetached(QString::fromStdString(request.program), arguments,
-                                 QString::fromStdString(request.workingDirectory));
-}
-
-// Starts the desktop opener and waits a moment for its exit status: it
-// exits non-zero at once when the file is missing or no application opens
-// it. A thread of its own reaps it whenever it ends.
-bool RunDesktopOpener(const LaunchRequest& request) {
+// Starts the request's program in a session of its own, as a detached
+// program lives on whatever becomes of this one; 0 when it cannot start.
+pid_t Spawn(const LaunchRequest& request) {
   std::vector<std::string> words = {request.program};
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, request.program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    return false;
+  std::vector<std::string> entries = StartedProgramEnvironment();
+  std::vector<char*> environment;
+  for (std::string& entry : entries) environment.push_back(entry.data());
+  environment.push_back(nullptr);
+
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, pipe;
+  sigemptyset(&none);
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &pipe);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!request.workingDirectory.empty()) {
+    posix_spawn_file_actions_addchdir_np(&actions, request.workingDirectory.c_str());
   }
+  pid_t pid = 0;
+  const int error = posix_spawnp(&pid, request.program.c_str(), &actions, &attributes, argv.data(),
+                                 environment.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return error == 0 ? pid : 0;
+}
+
+// A thread of its own reaps the program whenever it ends and hands on its
+// exit status.
+std::future<int> ReapInTheBackground(pid_t pid) {
   auto verdict = std::make_shared<std::promise<int>>();
   std::future<int> answer = verdict->get_future();
   std::thread([pid, verdict] {
@@ -61,6 +77,23 @@ bool RunDesktopOpener(const LaunchRequest& request) {
     }
     verdict->set_value(status);
   }).detach();
+  return answer;
+}
+
+bool StartDetached(const LaunchRequest& request) {
+  const pid_t pid = Spawn(request);
+  if (pid == 0) return false;
+  ReapInTheBackground(pid);
+  return true;
+}
+
+// Starts the desktop opener and waits a moment for its exit status: it
+// exits non-zero at once when the file is missing or no application opens
+// it.
+bool RunDesktopOpener(const LaunchRequest& request) {
+  const pid_t pid = Spawn(request);
+  if (pid == 0) return false;
+  std::future<int> answer = ReapInTheBackground(pid);
   if (answer.wait_for(kOpenerVerdictTime) != std::future_status::ready) return true;
   const int status = answer.get();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/shell/shell.h"
+#include "platform/shell/time_zone.h"
 #include "shell_test_support.h"
 
 namespace {
@@ -160,6 +161,44 @@ TEST_F(ShellExecuteTest, TheDesktopOpenersQuickRefusalIsAFailure) {
   EXPECT_GT(Open("D:\\readme.txt"), 32);
   environment.Set("PATH", Disc("nowhere"));
   EXPECT_EQ(Open("D:\\readme.txt"), SE_ERR_NOASSOC);
+}
+
+}  // namespace
+
+namespace {
+
+// The zone the program pins for itself is its own: a started program and
+// the desktop opener see TZ as the user left it, unset or set.
+TEST_F(ShellExecuteTest, StartedProgramsSeeTheTimeZoneAsTheUserLeftIt) {
+  platform::shell::SetLauncher(nullptr);
+  environment.Unset("TZ");
+  platform::shell::PinLocalTimeZone();
+  ASSERT_STREQ(getenv("TZ"), ":/etc/localtime");
+  const std::string script = "#!/bin/sh\nprintf '%s' \"${TZ-unset}\" > \"$0.tmp\"\nmv \"$0.tmp\" ";
+  const auto seenBy = [&](const std::string& output) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!shell_test::Exists(output) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string seen = shell_test::ReadFile(output);
+    std::filesystem::remove(output);
+    return seen;
+  };
+  WriteFile(Disc("zone.sh"), script + Disc("zone.txt") + "\n", 0755);
+  WriteFile(Disc("bin/xdg-open"), script + Disc("opener.txt") + "\n", 0755);
+  WriteFile(Disc("readme.txt"), "text");
+  environment.Set("PATH", Disc("bin") + ":/usr/bin:/bin");
+
+  ASSERT_GT(Open("D:\\zone.sh"), 32);
+  EXPECT_EQ(seenBy(Disc("zone.txt")), "unset");
+  ASSERT_GT(Open("D:\\readme.txt"), 32);
+  EXPECT_EQ(seenBy(Disc("opener.txt")), "unset");
+
+  // A zone the user names goes on as it is.
+  environment.Set("TZ", "Asia/Tokyo");
+  platform::shell::PinLocalTimeZone();
+  ASSERT_GT(Open("D:\\zone.sh"), 32);
+  EXPECT_EQ(seenBy(Disc("zone.txt")), "Asia/Tokyo");
 }
 
 }  // namespace
