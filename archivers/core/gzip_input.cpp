@@ -43,43 +43,49 @@ bool GzipInput::LooksLikeGzip(const std::string& posixPath) {
   return gzip;
 }
 
-bool GzipInput::OpenFile(const std::string& posixPath, int crcFlag) {
+bool GzipInput::OpenFile(const std::string& posixPath) {
   if (fd_ < 0 || posixPath != path_) {
     if (fd_ >= 0) close(fd_);
     path_ = posixPath;
     fd_ = open(posixPath.c_str(), O_RDONLY | O_CLOEXEC);
   }
-  if (fd_ < 0) return false;
+  return fd_ >= 0;
+}
+
+void GzipInput::StartInflating(int crcFlag) {
   in_.resize(kInputBlock);
   out_.resize(kOutputBlock);
   isal_inflate_init(&state_->inflate);
   state_->inflate.crc_flag = static_cast<std::uint32_t>(crcFlag);
   state_->inflate.next_in = in_.data();
   state_->inflate.avail_in = 0;
-  return true;
 }
 
 bool GzipInput::Open(const std::string& posixPath) {
   zipMember_ = false;
+  member_ = nullptr;
   position_ = 0;
   endOfFile_ = false;
-  if (!OpenFile(posixPath, ISAL_GZIP)) return false;
+  if (!OpenFile(posixPath)) return false;
+  StartInflating(ISAL_GZIP);
   out_.clear();  // the blocks are the thread's
   out_.shrink_to_fit();
   ahead_ = std::make_unique<Ahead>(*this);
   return true;  // parses the header, verifies the checksum
 }
 
-bool GzipInput::OpenMember(const std::string& posixPath, std::uint64_t offset, std::uint64_t packed,
-                           std::uint64_t size, std::uint32_t crc) {
+bool GzipInput::OpenMember(platform::files::ReadAhead& source, std::uint64_t offset,
+                           std::uint64_t packed, std::uint64_t size, std::uint32_t crc) {
   zipMember_ = true;
+  member_ = &source;
   position_ = offset;
   remaining_ = packed;
   size_ = size;
   crc_ = crc;
   produced_ = 0;
   endOfFile_ = false;
-  return OpenFile(posixPath, ISAL_GZIP_NO_HDR);  // only computes the CRC-32
+  StartInflating(ISAL_GZIP_NO_HDR);  // only computes the CRC-32
+  return true;
 }
 
 // More input once the last block is used up; false on a read error.
@@ -88,7 +94,9 @@ bool GzipInput::Fill() {
   if (s.avail_in > 0 || endOfFile_) return true;
   std::size_t want = in_.size();
   if (zipMember_ && remaining_ < want) want = static_cast<std::size_t>(remaining_);
-  const ssize_t n = platform::files::ReadSomeAt(fd_, position_, in_.data(), want);
+  const ssize_t n = member_ != nullptr
+                        ? member_->ReadSome(position_, in_.data(), want)
+                        : platform::files::ReadSomeAt(fd_, position_, in_.data(), want);
   if (n < 0) return false;
   position_ += static_cast<std::uint64_t>(n);
   if (zipMember_) remaining_ -= static_cast<std::uint64_t>(n);

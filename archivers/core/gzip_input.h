@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/read_at.h"
+
 namespace archivers {
 
 class GzipInput {
@@ -25,7 +27,7 @@ class GzipInput {
   bool Open(const std::string& posixPath);
   // Raw deflate data of `packed` bytes from `offset`, which must inflate
   // to exactly `size` bytes with this CRC-32.
-  bool OpenMember(const std::string& posixPath, std::uint64_t offset, std::uint64_t packed,
+  bool OpenMember(platform::files::ReadAhead& source, std::uint64_t offset, std::uint64_t packed,
                   std::uint64_t size, std::uint32_t crc);
   // Points `buffer` at the next plain bytes and gives their count: 0 at
   // the end of the last member, -1 for a broken or cut-off stream (a bad
@@ -34,7 +36,8 @@ class GzipInput {
 
  private:
   class Ahead;
-  bool OpenFile(const std::string& posixPath, int crcFlag);
+  bool OpenFile(const std::string& posixPath);
+  void StartInflating(int crcFlag);
   ssize_t Inflate(std::uint8_t* out, std::size_t capacity);
   bool Fill();
   bool StartNextMember(bool& ended);
@@ -44,6 +47,7 @@ class GzipInput {
   std::unique_ptr<State> state_;
   std::string path_;
   int fd_ = -1;
+  platform::files::ReadAhead* member_ = nullptr;  // the ZIP whose member is read
   bool endOfFile_ = false;
   bool zipMember_ = false;
   std::uint64_t position_ = 0;   // next byte to read of the file

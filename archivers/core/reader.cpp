@@ -100,6 +100,7 @@ void ArchiveReader::Close() {
   memberActive_ = false;
   planPending_ = false;
   zipView_.reset();
+  zipAhead_.reset();
   if (zipFd_ >= 0) close(zipFd_);
   zipFd_ = -1;
   zipParts_ = ZipParts();
@@ -374,8 +375,9 @@ void ArchiveReader::PlanZipMember() {
   const std::size_t expectedName = zipRawName_ ? zipRawName_->size() : 0;
   localHeader_.resize(30 + expectedName);
   unsigned char* local = localHeader_.data();
-  if (!platform::files::ReadAllAt(zipFd_, r.localHeader, local, localHeader_.size()) ||
-      Le32(local) != 0x04034b50 || Le16(local + 8) != kDeflate) {
+  if (!zipAhead_) zipAhead_ = std::make_unique<platform::files::ReadAhead>(zipFd_, kReadBlockSize);
+  if (!zipAhead_->ReadAll(r.localHeader, local, localHeader_.size()) || Le32(local) != 0x04034b50 ||
+      Le16(local + 8) != kDeflate) {
     return;
   }
   // The local header names the member the record does.
@@ -386,7 +388,7 @@ void ArchiveReader::PlanZipMember() {
   const std::uint64_t data = r.localHeader + 30 + Le16(local + 26) + Le16(local + 28);
   if (data + r.compressedSize > zipFileSize_) return;
   if (!member_) member_ = std::make_unique<GzipInput>();
-  memberActive_ = member_->OpenMember(path_, data, r.compressedSize, r.size, r.crc);
+  memberActive_ = member_->OpenMember(*zipAhead_, data, r.compressedSize, r.size, r.crc);
 }
 
 bool ArchiveReader::ReadBlock(const void*& buffer, std::size_t& size, std::int64_t& offset,

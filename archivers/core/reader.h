@@ -17,6 +17,7 @@
 #include "archivers/core/header_scan.h"
 #include "archivers/core/zip_directory.h"
 #include "archivers/core/zip_parts.h"
+#include "platform/files/read_at.h"
 
 struct archive;
 struct archive_entry;
@@ -132,6 +133,8 @@ class ArchiveReader {
   ZipParts zipParts_;
   std::size_t zipPart_ = 0;
   int zipFd_ = -1;  // the ZIP file, for local headers and the parts' views
+  // The local headers and deflated data that igzip reads, from zipFd_.
+  std::unique_ptr<platform::files::ReadAhead> zipAhead_;
   std::unique_ptr<ZipPartView> zipView_;
   struct PartRecord {
     ZipRecord record;

@@ -41,14 +41,28 @@ SafeExtractor::SafeExtractor(const std::string& basePosixPath)
     : baseFd_(OpenOrCreateBase(basePosixPath)) {}
 
 SafeExtractor::~SafeExtractor() {
+  openFiles_ = 0;
+  FileClosed();
   ForgetCachedFolder();
   if (baseFd_ >= 0) close(baseFd_);
 }
 
 void SafeExtractor::ForgetCachedFolder() {
-  if (cachedFd_ >= 0) close(cachedFd_);
+  if (cachedFd_ >= 0) {
+    if (openFiles_ > 0) {
+      heldFolders_.push_back(cachedFd_);  // an open file still names it
+    } else {
+      close(cachedFd_);
+    }
+  }
   cachedFd_ = -1;
   cachedPath_.clear();
+}
+
+void SafeExtractor::FileClosed() {
+  if (openFiles_ > 0 && --openFiles_ > 0) return;
+  for (int fd : heldFolders_) close(fd);
+  heldFolders_.clear();
 }
 
 int SafeExtractor::OpenFolderChain(const std::vector<std::string>& parts, std::size_t count) {
@@ -111,18 +125,26 @@ SafeExtractor::Outcome SafeExtractor::CreateFile(const std::vector<std::string>&
   int dir = ParentFolder(parts);
   if (dir < 0) return Outcome::Failed;
   const std::string& name = parts.back();
+  // Where every member replaces what is there, the rename settles it: it
+  // takes the name over a file or a link and fails over a folder.
   bool replacing = false;
-  if (auto ends = ExistingNameRule(dir, name, mtime, rule, replacing)) return *ends;
+  if (rule != OverwriteRule::Always) {
+    if (auto ends = ExistingNameRule(dir, name, mtime, rule, replacing)) return *ends;
+  }
   unsigned perm = (mode & 0777) != 0 ? (mode & 0777) | 0600 : 0644;
-  file.folder = dup(dir);
-  if (file.folder < 0) return Outcome::Failed;
+  file.folder = dir;
   file.name = name;
-  // Written under a spare name and renamed when whole: a member cut short
-  // (a kill, a full disk) never lies under its own name, and a replacement
-  // takes the name whole, also over a link, which it never follows.
-  file.fd = platform::files::CreateSpareAt(file.folder, name, perm, file.spare);
-  if (file.fd >= 0) return Outcome::Created;
-  close(file.folder);
+  // Written without a name, or under a spare name, and named when whole:
+  // a member cut short (a kill, a full disk) never lies under its own
+  // name, and a replacement takes the name whole, also over a link, which
+  // it never follows.
+  file.fd = platform::files::CreateUnnamedAt(file.folder, perm);
+  file.unnamed = file.fd >= 0;
+  if (!file.unnamed) file.fd = platform::files::CreateSpareAt(file.folder, name, perm, file.spare);
+  if (file.fd >= 0) {
+    ++openFiles_;
+    return Outcome::Created;
+  }
   file = OpenFile{};
   return Outcome::Failed;
 }
@@ -140,26 +162,91 @@ bool SafeExtractor::FinishFile(OpenFile& file, std::uint64_t sparseSize, unsigne
   futimens(file.fd, times);
   // A read-only member stays read-only; set-id and sticky bits never come.
   if ((mode & 0777) != 0 && (mode & 0200) == 0) fchmod(file.fd, mode & 0555);
+  if (ok && file.unnamed) ok = NameUnnamed(file);
   ok = close(file.fd) == 0 && ok;
   file.fd = -1;
   if (ok && !file.spare.empty()) {
     ok = renameat(file.folder, file.spare.c_str(), file.folder, file.name.c_str()) == 0;
   }
   if (!ok) {
+    const int error = errno;
     DiscardFile(file);
+    errno = error;
     return false;
   }
-  close(file.folder);
   file = OpenFile{};
+  FileClosed();
+  return true;
+}
+
+bool SafeExtractor::NameUnnamed(OpenFile& file) {
+  if (platform::files::NameUnnamedAt(file.fd, file.folder, file.name)) {
+    file.unnamed = false;
+    return true;
+  }
+  if (errno != EEXIST) return CopyIntoSpare(file);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string spare = platform::files::SpareName(file.name);
+    if (platform::files::NameUnnamedAt(file.fd, file.folder, spare)) {
+      file.unnamed = false;
+      file.spare = std::move(spare);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+bool SafeExtractor::CopyIntoSpare(OpenFile& file) {
+  struct stat st {};
+  if (fstat(file.fd, &st) != 0) return false;
+  std::string spare;
+  const int copy =
+      platform::files::CreateSpareAt(file.folder, file.name, st.st_mode & 07777, spare);
+  if (copy < 0) return false;
+  bool ok = true;
+  char buffer[64 * 1024];
+  for (off_t at = 0; ok;) {
+    const ssize_t n = pread(file.fd, buffer, sizeof buffer, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = write(copy, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      done += w > 0 ? w : 0;
+    }
+    at += n;
+  }
+  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  ok = ok && futimens(copy, times) == 0;
+  if (!ok) {
+    const int error = errno;
+    close(copy);
+    unlinkat(file.folder, spare.c_str(), 0);
+    errno = error;
+    return false;
+  }
+  close(file.fd);
+  file.fd = copy;
+  file.unnamed = false;
+  file.spare = std::move(spare);
   return true;
 }
 
 void SafeExtractor::DiscardFile(OpenFile& file) {
   if (file.fd >= 0) close(file.fd);
   if (file.folder >= 0) {
-    const std::string& written = file.spare.empty() ? file.name : file.spare;
+    // An unnamed file goes with its descriptor.
+    const std::string& written = file.unnamed         ? std::string()
+                                 : file.spare.empty() ? file.name
+                                                      : file.spare;
     if (!written.empty()) unlinkat(file.folder, written.c_str(), 0);
-    close(file.folder);
+    file = OpenFile{};
+    FileClosed();
   }
   file = OpenFile{};
 }

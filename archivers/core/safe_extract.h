@@ -29,15 +29,17 @@ class SafeExtractor {
 
   bool ok() const { return baseFd_ >= 0; }
 
-  // A member file being written: under a spare name beside its own until it
-  // is complete, so a member cut short never lies under its name and never
+  // A member file being written: without a name, or where the file system
+  // cannot make such a file under a spare name beside its own, until it is
+  // complete, so a member cut short never lies under its name and never
   // costs the file it was to replace. Spares that a process which no longer
   // runs left in a folder are removed when a member is next written there.
   struct OpenFile {
     int fd = -1;
-    int folder = -1;
+    int folder = -1;  // the extractor's, open until the file is finished or discarded
     std::string name;
     std::string spare;
+    bool unnamed = false;
   };
   enum class Outcome { Created, Skipped, Failed };
   // Creates the file for writing; `file` is open when Created.
@@ -62,6 +64,14 @@ class SafeExtractor {
   int ParentFolder(const std::vector<std::string>& parts);
   int OpenFolderChain(const std::vector<std::string>& parts, std::size_t count);
   void ForgetCachedFolder();
+  // A file made by CreateFile is finished or discarded: the folders it
+  // kept open may close.
+  void FileClosed();
+  // Names an unnamed file: its own name where that is free, else a spare
+  // to be renamed over what is there; where the file system cannot name it,
+  // its bytes go into a spare.
+  bool NameUnnamed(OpenFile& file);
+  bool CopyIntoSpare(OpenFile& file);
   // Removes dead processes' spares from a folder, the first time only.
   void SweepOnce(int folder);
 
@@ -70,6 +80,8 @@ class SafeExtractor {
   int cachedFd_ = -1;
   std::set<std::pair<dev_t, ino_t>> swept_;
   int lastSwept_ = -1;  // the folder the last member's look went to
+  int openFiles_ = 0;
+  std::vector<int> heldFolders_;
 };
 
 }  // namespace archivers

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform::files {
 
@@ -14,5 +15,22 @@ namespace platform::files {
 ssize_t ReadSomeAt(int fd, std::uint64_t pos, void* out, std::size_t size);
 // All `size` bytes at `pos`; false at the end of the file or on an error.
 bool ReadAllAt(int fd, std::uint64_t pos, void* out, std::size_t size);
+
+// Reads of one file that mostly move forward in small steps (a ZIP's local
+// headers and the small members after them), served from one block read
+// ahead: one system call for many of them. The file must not change.
+class ReadAhead {
+ public:
+  ReadAhead(int fd, std::size_t blockSize);
+  // As ReadSomeAt and ReadAllAt.
+  ssize_t ReadSome(std::uint64_t pos, void* out, std::size_t size);
+  bool ReadAll(std::uint64_t pos, void* out, std::size_t size);
+
+ private:
+  int fd_;
+  std::vector<unsigned char> block_;
+  std::uint64_t start_ = 0;  // of the file's bytes in block_
+  std::size_t filled_ = 0;
+};
 
 }  // namespace platform::files

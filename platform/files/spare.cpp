@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 namespace platform::files {
@@ -59,6 +61,20 @@ std::size_t FormatTail(unsigned long pid, unsigned long serial, char (&tail)[48]
   return size;
 }
 
+// A spare is named for every file written, and getpid() is a system call:
+// the number is kept, and a child made by fork() looks up its own again.
+pid_t ThisProcess() {
+  static std::atomic<pid_t> known{0};
+  static const bool forgottenInChildren =
+      pthread_atfork(nullptr, nullptr, [] { known.store(0, std::memory_order_relaxed); }) == 0;
+  pid_t pid = known.load(std::memory_order_relaxed);
+  if (pid == 0 || !forgottenInChildren) {
+    pid = getpid();
+    known.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
+
 }  // namespace
 
 bool ProcessRuns(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
@@ -80,7 +96,7 @@ void FormatSpareName(std::string_view name, pid_t pid, unsigned serial,
 std::string SpareName(std::string_view name) {
   static std::atomic<unsigned> counter{0};
   char spare[kSpareNameRoom];
-  FormatSpareName(name, getpid(), ++counter, spare);
+  FormatSpareName(name, ThisProcess(), ++counter, spare);
   return spare;
 }
 
@@ -94,6 +110,33 @@ int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& s
   return -1;
 }
 
+namespace {
+
+// An open file is named through its entry in /proc: linkat with
+// AT_EMPTY_PATH needs a privilege that a user's program lacks.
+bool OpenFilesCanBeNamed() {
+  static const bool mounted = access("/proc/self/fd", X_OK) == 0;
+  return mounted;
+}
+
+}  // namespace
+
+int CreateUnnamedAt(int folder, mode_t mode) {
+  if (!OpenFilesCanBeNamed()) return -1;
+  int fd = -1;
+  do {
+    fd = openat(folder, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool NameUnnamedAt(int fd, int folder, std::string_view name) {
+  char path[32];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  const std::string target(name);
+  return linkat(AT_FDCWD, path, folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 void RemoveStaleSpares(int folder) {
   int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -104,7 +147,7 @@ void RemoveStaleSpares(int folder) {
   }
   while (dirent* item = readdir(dir.get())) {
     const pid_t owner = SpareOwner(item->d_name);
-    if (owner == 0 || owner == getpid() || ProcessRuns(owner)) continue;
+    if (owner == 0 || owner == ThisProcess() || ProcessRuns(owner)) continue;
     struct stat info {};
     if (fstatat(folder, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) unlinkat(folder, item->d_name, 0);

@@ -29,6 +29,13 @@ void FormatSpareName(std::string_view name, pid_t pid, unsigned serial,
 std::string SpareName(std::string_view name);
 // Creates a spare of `name` in `folder` exclusively, never through a link.
 int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare);
+// A file being written without a name in `folder`, for reading and
+// writing, where the file system makes such files and they can be named
+// later: nothing of it stays if the writer dies. -1 elsewhere.
+int CreateUnnamedAt(int folder, mode_t mode);
+// Gives a file of CreateUnnamedAt its name; never over an existing one
+// (EEXIST).
+bool NameUnnamedAt(int fd, int folder, std::string_view name);
 // Removes from `folder` the spares that processes no longer running left
 // behind (a write that was killed); a live process keeps its own.
 void RemoveStaleSpares(int folder);

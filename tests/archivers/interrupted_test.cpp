@@ -80,13 +80,19 @@ TEST_F(KilledUnpack, NoMemberLiesCutShortUnderItsNameAndTheNextRunMakesItWhole) 
     fs::remove_all(dest);
     fs::create_directories(dest);
 
-    // A new file: nothing under its name, only a hidden spare.
+    // A new file: nothing under its name; at most a hidden spare, where
+    // the file system cannot hold a file without a name.
     const pid_t first = ExtractUntilKilled(c.library, c.prefix, c.switches, work / c.archive);
     std::vector<std::string> left = Names();
-    ASSERT_EQ(left.size(), 2u) << ::testing::PrintToString(left);
-    EXPECT_TRUE(IsSpareOf(left[0], "big.bin", first)) << left[0];
-    EXPECT_EQ(left[1], "a.txt");
+    ASSERT_GE(left.size(), 1u);
+    ASSERT_LE(left.size(), 2u) << ::testing::PrintToString(left);
+    if (left.size() == 2) {
+      EXPECT_TRUE(IsSpareOf(left[0], "big.bin", first)) << left[0];
+    }
+    EXPECT_EQ(left.back(), "a.txt");
     EXPECT_FALSE(fs::exists(dest / "big.bin"));
+    // Such a spare of the killed run, to be cleared by the next.
+    if (left.size() == 1) WriteFile(dest / (".~big.bin." + std::to_string(first) + ".1.tmp"), "b");
 
     // Spares that are no one's, and one of a process still running, stay.
     WriteFile(dest / ".~notes.tmp", "mine");
@@ -108,7 +114,7 @@ TEST_F(KilledUnpack, NoMemberLiesCutShortUnderItsNameAndTheNextRunMakesItWhole) 
     const pid_t second = ExtractUntilKilled(c.library, c.prefix, overwrite, work / c.archive);
     EXPECT_EQ(ReadFile(dest / "big.bin"), "the old one");
     left = Names();
-    EXPECT_EQ(
+    EXPECT_LE(
         std::count_if(left.begin(), left.end(),
                       [&](const std::string& name) { return IsSpareOf(name, "big.bin", second); }),
         1)
