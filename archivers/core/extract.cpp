@@ -10,6 +10,7 @@
 
 #include "archivers/core/engine.h"
 #include "archivers/core/names.h"
+#include "archivers/core/write_behind.h"
 #include "platform/text/text.h"
 
 namespace archivers {
@@ -25,8 +26,28 @@ std::string JoinParts(const std::vector<std::string>& parts) {
   return path;
 }
 
-// A write error that leaves no room for the members after it either.
-bool IsOutOfSpace(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+// A regular member small enough to be read whole before it is written.
+bool IsSmallFile(const Entry& entry) {
+  return entry.IsRegular() && entry.hardlink.empty() && !entry.isSymlink && entry.sizeKnown &&
+         !entry.sparse && entry.size <= kWrittenBehindSize;
+}
+
+// A member's data, all of it and no more than its header declares, as the
+// file written from a stream would hold it (a hole reads as zeros).
+bool ReadWhole(ArchiveReader& reader, const Entry& entry, std::string& data) {
+  data.clear();
+  data.reserve(static_cast<std::size_t>(entry.size));
+  std::uint64_t position = 0;
+  const bool read = reader.ReadData([&](const char* bytes, std::size_t size, std::int64_t offset) {
+    if (offset >= 0) position = static_cast<std::uint64_t>(offset);
+    if (position > entry.size || size > entry.size - position) return false;
+    if (position + size > data.size()) data.resize(static_cast<std::size_t>(position + size));
+    std::memcpy(data.data() + position, bytes, size);
+    position += size;
+    return true;
+  });
+  return read && data.size() == entry.size;
+}
 
 }  // namespace
 
@@ -51,6 +72,16 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
 
   int result = 0;
   std::vector<std::string> notMade;
+  // Without a window to report to, small members are written behind the
+  // reading; where the order of what is reported or made matters, the
+  // queued ones are done first.
+  const bool behind = !progress.active();
+  WriteBehind writer(out);
+  const auto settle = [&] {
+    const int error = writer.Settle(log);
+    if (error != 0) result = error;
+    return error != ERROR_DISK_SPACE;
+  };
   Entry entry;
   int r = 0;
   while ((r = reader.Next(entry)) == 1) {
@@ -62,6 +93,37 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
       notMade.push_back(entry.path);
       continue;
     }
+    if (entry.IsDirectory() && split.safe && behind) {
+      if (plan.keepFolders) {
+        WriteBehind::Job folder;
+        folder.folder = true;
+        folder.parts = split.parts;
+        if (!writer.Add(std::move(folder)) && !settle()) return ERROR_DISK_SPACE;
+      }
+      continue;
+    }
+    std::vector<std::string> parts = split.parts;
+    if (!plan.keepFolders && !parts.empty()) parts = {parts.back()};
+    if (behind && split.safe && IsSmallFile(entry)) {
+      WriteBehind::Job job;
+      job.parts = parts;
+      job.path = entry.path;
+      job.mode = entry.mode;
+      job.mtime = entry.mtime;
+      job.mtimeNsec = entry.mtimeNsec;
+      job.rule = plan.overwrite;
+      if (ReadWhole(reader, entry, job.data)) {
+        if (!writer.Add(std::move(job)) && !settle()) return ERROR_DISK_SPACE;
+        continue;
+      }
+      if (!settle()) return ERROR_DISK_SPACE;
+      // A member that would not have been written is not read either.
+      if (out.KeepsExisting(parts, entry.mtime, plan.overwrite)) continue;
+      log += "Broken data: " + entry.path + "\n";
+      result = ERROR_BROKEN_DATA;
+      continue;
+    }
+    if (!settle()) return ERROR_DISK_SPACE;
     if (!split.safe) {
       log += "Skipped unsafe name: " + entry.path + "\n";
       result = ERROR_NOT_FILENAME;
@@ -71,8 +133,6 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
       if (plan.keepFolders && !out.MakeDirectory(split.parts)) result = ERROR_MAKEDIRECTORY;
       continue;
     }
-    std::vector<std::string> parts = split.parts;
-    if (!plan.keepFolders) parts = {parts.back()};
     if (entry.isSymlink) {
       int made = MakeSymlink(entry, parts, plan, out, log);
       if (made == ERROR_UNKNOWN_TYPE) notMade.push_back(JoinParts(split.parts));
@@ -101,6 +161,7 @@ int Engine::Extract(const ParsedCommand& command, const CommandPlan& plan, std::
     if (written == ERROR_USER_CANCEL || written == ERROR_DISK_SPACE) return written;
     if (written != 0) result = written;
   }
+  if (!settle()) return ERROR_DISK_SPACE;
   if (r < 0 && result == 0) result = ERROR_BROKEN_DATA;
   // What was left out is named, and the command does not count as done.
   for (const std::string& path : notMade) log += ARC_NOT_INSTALLED_LINE + path + "\n";
@@ -156,8 +217,7 @@ int Engine::MakeSymlink(const Entry& entry, const std::vector<std::string>& part
   if (!LinkStaysInside(parts, entry.symlink)) return ERROR_UNKNOWN_TYPE;
   if (out.MakeSymlink(parts, entry.symlink, entry.mtime, plan.overwrite) ==
       SafeExtractor::Outcome::Failed) {
-    log += "Cannot write: " + entry.path + "\n";
-    return IsOutOfSpace(errno) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
+    return CannotWrite(entry.path, errno, log);
   }
   return 0;
 }
@@ -175,8 +235,7 @@ int Engine::ExtractFile(ArchiveReader& reader, const Entry& entry,
       out.CreateFile(parts, entry.mode, entry.mtime, plan.overwrite, file);
   if (outcome == SafeExtractor::Outcome::Skipped) return 0;
   if (outcome == SafeExtractor::Outcome::Failed) {
-    log += "Cannot write: " + entry.path + "\n";
-    return IsOutOfSpace(errno) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
+    return CannotWrite(entry.path, errno, log);
   }
   std::uint64_t position = 0, end = 0, nextReport = kReportStep;
   int writeError = 0;
@@ -211,8 +270,7 @@ int Engine::ExtractFile(ArchiveReader& reader, const Entry& entry,
     out.DiscardFile(file);
     if (cancelled) return ERROR_USER_CANCEL;
     if (writeError != 0) {
-      log += "Cannot write: " + entry.path + "\n";
-      return IsOutOfSpace(writeError) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
+      return CannotWrite(entry.path, writeError, log);
     }
     log += "Broken data: " + entry.path + "\n";
     return ERROR_BROKEN_DATA;
@@ -220,8 +278,7 @@ int Engine::ExtractFile(ArchiveReader& reader, const Entry& entry,
   errno = 0;
   if (!out.FinishFile(file, entry.sparse ? entry.size : 0, entry.mode, entry.mtime,
                       entry.mtimeNsec)) {
-    log += "Cannot write: " + entry.path + "\n";
-    return IsOutOfSpace(errno) ? ERROR_DISK_SPACE : ERROR_CANNOT_WRITE;
+    return CannotWrite(entry.path, errno, log);
   }
   if (progress.Send(ARCEXTRACT_INPROCESS, name, entry.size, entry.size) ||
       progress.Send(ARCEXTRACT_END, name, entry.size, entry.size)) {

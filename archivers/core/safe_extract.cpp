@@ -118,6 +118,16 @@ std::optional<SafeExtractor::Outcome> ExistingNameRule(int dir, const std::strin
 
 }  // namespace
 
+bool SafeExtractor::KeepsExisting(const std::vector<std::string>& parts, std::int64_t mtime,
+                                  OverwriteRule rule) {
+  if (rule == OverwriteRule::Always) return false;
+  const int dir = ParentFolder(parts);
+  bool replacing = false;
+  const auto ends =
+      dir >= 0 ? ExistingNameRule(dir, parts.back(), mtime, rule, replacing) : std::nullopt;
+  return ends == Outcome::Skipped;
+}
+
 SafeExtractor::Outcome SafeExtractor::CreateFile(const std::vector<std::string>& parts,
                                                  unsigned mode, std::int64_t mtime,
                                                  OverwriteRule rule, OpenFile& file) {

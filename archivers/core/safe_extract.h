@@ -45,6 +45,8 @@ class SafeExtractor {
   // Creates the file for writing; `file` is open when Created.
   Outcome CreateFile(const std::vector<std::string>& parts, unsigned mode, std::int64_t mtime,
                      OverwriteRule rule, OpenFile& file);
+  // Whether CreateFile would keep what is at the name (and skip the member).
+  bool KeepsExisting(const std::vector<std::string>& parts, std::int64_t mtime, OverwriteRule rule);
   // Completes a file made by CreateFile: the size of a sparse one (0 for
   // others), times, permissions, then its name. False leaves nothing.
   bool FinishFile(OpenFile& file, std::uint64_t sparseSize, unsigned mode, std::int64_t mtime,

@@ -271,6 +271,50 @@ TEST_F(LyingArchives, FileSizeLimitFailsTheCommandNotTheHost) {
   }
 }
 
+// Small members are written behind the reading of the next ones; the one
+// that meets a full disk still ends the command where it stands: nothing
+// after it is written, nothing is left half-made, the log names it.
+TEST_F(LyingArchives, AFullDiskEndsTheCommandAtTheMemberThatMetIt) {
+  std::vector<ArchiveItem> items = {{"a.txt", std::string(4096, 'a')},
+                                    {"big.bin", std::string(128 << 10, 'b')}};
+  for (int i = 0; i < 200; ++i) items.push_back({"d/" + std::to_string(i) + ".txt", "later"});
+  items.push_back({"z.txt", "last"});
+  WriteArchive(work / "full.zip", true, false, items);
+  WriteArchive(work / "full.tar.gz", false, true, items);
+  struct Case {
+    const char* library;
+    const char* prefix;
+    const char* command;
+    const char* archive;
+  };
+  for (const Case& c : {Case{"Unzip32.dll", "UnZip", "-x -C -n", "full.zip"},
+                        Case{"Tar32.dll", "Tar", "-x --use-directory=1", "full.tar.gz"}}) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(dest);
+    fs::create_directories(dest);
+    pid_t host = fork();
+    if (host == 0) {
+      signal(SIGXFSZ, SIG_DFL);
+      rlimit limit{64 << 10, 64 << 10};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      Library library(c.library);
+      Api api(library, c.prefix);
+      std::string log;
+      const int result =
+          api.Run(std::string(c.command) + " " + Quote(WinPath(work / c.archive)) + " " +
+                      Quote(WinPath(dest, true)) + " " + ResponseArgument(work, {"*.*"}),
+                  log);
+      _exit(result != ERROR_DISK_SPACE                               ? 1
+            : log.find("Cannot write: big.bin") == std::string::npos ? 2
+                                                                     : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(host, &status, 0), host);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(Extracted(), (std::vector<std::string>{"a.txt:4096"}));
+  }
+}
+
 }  // namespace
 
 namespace {
