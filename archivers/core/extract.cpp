@@ -42,7 +42,7 @@ bool ReadWhole(ArchiveReader& reader, const Entry& entry, std::string& data) {
     if (offset >= 0) position = static_cast<std::uint64_t>(offset);
     if (position > entry.size || size > entry.size - position) return false;
     if (position + size > data.size()) data.resize(static_cast<std::size_t>(position + size));
-    std::memcpy(data.data() + position, bytes, size);
+    if (size > 0) std::memcpy(data.data() + position, bytes, size);
     position += size;
     return true;
   });
