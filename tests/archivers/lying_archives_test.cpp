@@ -117,6 +117,30 @@ class LyingArchives : public ::testing::Test {
     return api.Run(switches + " " + Quote(WinPath(archive)) + " " + Quote(WinPath(dest, true)) +
                    " " + ResponseArgument(work, {"*.*"}));
   }
+  // The command run in a child host whose file-size limit (64 KB) has its
+  // signal at the default action, as a host that never heard of it runs:
+  // whether it failed as on a full disk, its log naming `failed`.
+  bool FailsAsOnAFullDisk(const char* library, const char* prefix, const std::string& switches,
+                          const fs::path& archive, const std::string& failed = "") const {
+    pid_t host = fork();
+    if (host == 0) {
+      signal(SIGXFSZ, SIG_DFL);
+      rlimit limit{64 << 10, 64 << 10};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      Library lib(library);
+      Api api(lib, prefix);
+      std::string log;
+      const int result =
+          api.Run(switches + " " + Quote(WinPath(archive)) + " " + Quote(WinPath(dest, true)) +
+                      " " + ResponseArgument(work, {"*.*"}),
+                  log);
+      const bool named = failed.empty() || log.find("Cannot write: " + failed) != std::string::npos;
+      _exit(result == ERROR_DISK_SPACE && named ? 0 : 1);
+    }
+    int status = -1;
+    if (waitpid(host, &status, 0) != host) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   std::vector<std::string> Extracted() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dest)) {
@@ -255,18 +279,7 @@ TEST_F(LyingArchives, FileSizeLimitFailsTheCommandNotTheHost) {
     SCOPED_TRACE(c.archive);
     fs::remove_all(dest);
     fs::create_directories(dest);
-    pid_t host = fork();
-    if (host == 0) {
-      signal(SIGXFSZ, SIG_DFL);
-      rlimit limit{64 << 10, 64 << 10};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      Library library(c.library);
-      Api api(library, c.prefix);
-      _exit(Extract(api, c.command, work / c.archive) == ERROR_DISK_SPACE ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(host, &status, 0), host);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(FailsAsOnAFullDisk(c.library, c.prefix, c.command, work / c.archive));
     EXPECT_EQ(Extracted(), (std::vector<std::string>{"a.txt:4096"}));
   }
 }
@@ -292,25 +305,7 @@ TEST_F(LyingArchives, AFullDiskEndsTheCommandAtTheMemberThatMetIt) {
     SCOPED_TRACE(c.archive);
     fs::remove_all(dest);
     fs::create_directories(dest);
-    pid_t host = fork();
-    if (host == 0) {
-      signal(SIGXFSZ, SIG_DFL);
-      rlimit limit{64 << 10, 64 << 10};
-      setrlimit(RLIMIT_FSIZE, &limit);
-      Library library(c.library);
-      Api api(library, c.prefix);
-      std::string log;
-      const int result =
-          api.Run(std::string(c.command) + " " + Quote(WinPath(work / c.archive)) + " " +
-                      Quote(WinPath(dest, true)) + " " + ResponseArgument(work, {"*.*"}),
-                  log);
-      _exit(result != ERROR_DISK_SPACE                               ? 1
-            : log.find("Cannot write: big.bin") == std::string::npos ? 2
-                                                                     : 0);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(host, &status, 0), host);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_TRUE(FailsAsOnAFullDisk(c.library, c.prefix, c.command, work / c.archive, "big.bin"));
     EXPECT_EQ(Extracted(), (std::vector<std::string>{"a.txt:4096"}));
   }
 }
