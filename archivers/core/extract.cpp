@@ -11,6 +11,7 @@
 #include "archivers/core/engine.h"
 #include "archivers/core/names.h"
 #include "archivers/core/write_behind.h"
+#include "platform/files/read_at.h"
 #include "platform/text/text.h"
 
 namespace archivers {
@@ -28,8 +29,8 @@ std::string JoinParts(const std::vector<std::string>& parts) {
 
 // A regular member small enough to be read whole before it is written.
 bool IsSmallFile(const Entry& entry) {
-  return entry.IsRegular() && entry.hardlink.empty() && !entry.isSymlink && entry.sizeKnown &&
-         !entry.sparse && entry.size <= kWrittenBehindSize;
+  return entry.IsRegular() && entry.hardlink.empty() && entry.sizeKnown && !entry.sparse &&
+         entry.size <= kWrittenBehindSize;
 }
 
 // A member's data, all of it and no more than its header declares, as the
@@ -248,14 +249,8 @@ int Engine::ExtractFile(ArchiveReader& reader, const Entry& entry,
     if (entry.sizeKnown && (position > entry.size || size > entry.size - position)) {
       return !(tooLong = true);
     }
-    while (size > 0) {
-      ssize_t n = write(file.fd, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return !(writeError = n < 0 ? errno : ENOSPC);
-      data += n;
-      size -= static_cast<std::size_t>(n);
-      position += static_cast<std::uint64_t>(n);
-    }
+    if (!platform::files::WriteAll(file.fd, {data, size})) return !(writeError = errno);
+    position += size;
     end = std::max(end, position);
     if (position >= nextReport && progress.active()) {
       nextReport = position + kReportStep;

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/files/below.h"
+#include "platform/files/read_at.h"
 #include "platform/files/spare.h"
 
 namespace archivers {
@@ -190,21 +191,21 @@ bool SafeExtractor::FinishFile(OpenFile& file, std::uint64_t sparseSize, unsigne
 }
 
 bool SafeExtractor::NameUnnamed(OpenFile& file) {
-  if (platform::files::NameUnnamedAt(file.fd, file.folder, file.name)) {
+  if (platform::files::NameUnnamedAt(file.fd, file.folder, file.name.c_str())) {
     file.unnamed = false;
     return true;
   }
   if (errno != EEXIST) return CopyIntoSpare(file);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string spare = platform::files::SpareName(file.name);
-    if (platform::files::NameUnnamedAt(file.fd, file.folder, spare)) {
-      file.unnamed = false;
-      file.spare = std::move(spare);
-      return true;
-    }
-    if (errno != EEXIST) return false;
+  char spare[platform::files::kSpareNameRoom];
+  if (!platform::files::MakeUnderSpareName(
+          file.name, platform::files::ThisProcess(), spare, [&](const char* candidate) {
+            return platform::files::NameUnnamedAt(file.fd, file.folder, candidate);
+          })) {
+    return false;
   }
-  return false;
+  file.unnamed = false;
+  file.spare = spare;
+  return true;
 }
 
 bool SafeExtractor::CopyIntoSpare(OpenFile& file) {
@@ -216,20 +217,14 @@ bool SafeExtractor::CopyIntoSpare(OpenFile& file) {
   if (copy < 0) return false;
   bool ok = true;
   char buffer[64 * 1024];
-  for (off_t at = 0; ok;) {
-    const ssize_t n = pread(file.fd, buffer, sizeof buffer, at);
-    if (n < 0 && errno == EINTR) continue;
+  for (std::uint64_t at = 0; ok;) {
+    const ssize_t n = platform::files::ReadSomeAt(file.fd, at, buffer, sizeof buffer);
     if (n <= 0) {
       ok = n == 0;
       break;
     }
-    for (ssize_t done = 0; ok && done < n;) {
-      const ssize_t w = write(copy, buffer + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      ok = w > 0;
-      done += w > 0 ? w : 0;
-    }
-    at += n;
+    ok = platform::files::WriteAll(copy, {buffer, static_cast<std::size_t>(n)});
+    at += static_cast<std::uint64_t>(n);
   }
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   ok = ok && futimens(copy, times) == 0;
@@ -249,16 +244,14 @@ bool SafeExtractor::CopyIntoSpare(OpenFile& file) {
 
 void SafeExtractor::DiscardFile(OpenFile& file) {
   if (file.fd >= 0) close(file.fd);
-  if (file.folder >= 0) {
-    // An unnamed file goes with its descriptor.
-    const std::string& written = file.unnamed         ? std::string()
-                                 : file.spare.empty() ? file.name
-                                                      : file.spare;
-    if (!written.empty()) unlinkat(file.folder, written.c_str(), 0);
-    file = OpenFile{};
-    FileClosed();
+  // An unnamed file goes with its descriptor.
+  const std::string& written = file.spare.empty() ? file.name : file.spare;
+  if (file.folder >= 0 && !file.unnamed && !written.empty()) {
+    unlinkat(file.folder, written.c_str(), 0);
   }
+  const bool made = file.folder >= 0;
   file = OpenFile{};
+  if (made) FileClosed();
 }
 
 bool SafeExtractor::MakeDirectory(const std::vector<std::string>& parts) {
@@ -303,18 +296,16 @@ SafeExtractor::Outcome SafeExtractor::MakeSymlink(const std::vector<std::string>
   if (auto ends = ExistingNameRule(dir, name, mtime, rule, replacing)) return *ends;
   // Made under a spare name and renamed over the old one, so a failure
   // leaves the old one as it was.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string spare = platform::files::SpareName(name);
-    if (symlinkat(target.c_str(), dir, spare.c_str()) != 0) {
-      if (errno == EEXIST) continue;
-      return Outcome::Failed;
-    }
-    struct timespec times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
-    utimensat(dir, spare.c_str(), times, AT_SYMLINK_NOFOLLOW);
-    if (renameat(dir, spare.c_str(), dir, name.c_str()) == 0) return Outcome::Created;
-    unlinkat(dir, spare.c_str(), 0);
+  char spare[platform::files::kSpareNameRoom];
+  if (!platform::files::MakeUnderSpareName(
+          name, platform::files::ThisProcess(), spare,
+          [&](const char* candidate) { return symlinkat(target.c_str(), dir, candidate) == 0; })) {
     return Outcome::Failed;
   }
+  struct timespec times[2] = {{static_cast<time_t>(mtime), 0}, {static_cast<time_t>(mtime), 0}};
+  utimensat(dir, spare, times, AT_SYMLINK_NOFOLLOW);
+  if (renameat(dir, spare, dir, name.c_str()) == 0) return Outcome::Created;
+  unlinkat(dir, spare, 0);
   return Outcome::Failed;
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "archivers/arcapi.h"
+#include "platform/files/read_at.h"
 
 namespace archivers {
 
@@ -28,18 +29,10 @@ int WriteWholeMember(SafeExtractor& out, const WriteBehind::Job& job, std::strin
       out.CreateFile(job.parts, job.mode, job.mtime, job.rule, file);
   if (outcome == SafeExtractor::Outcome::Skipped) return 0;
   if (outcome == SafeExtractor::Outcome::Failed) return CannotWrite(job.path, errno, log);
-  const char* data = job.data.data();
-  std::size_t left = job.data.size();
-  while (left > 0) {
-    const ssize_t n = write(file.fd, data, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      out.DiscardFile(file);
-      return CannotWrite(job.path, error, log);
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
+  if (!platform::files::WriteAll(file.fd, job.data)) {
+    const int error = errno;
+    out.DiscardFile(file);
+    return CannotWrite(job.path, error, log);
   }
   errno = 0;
   if (!out.FinishFile(file, 0, job.mode, job.mtime, job.mtimeNsec)) {

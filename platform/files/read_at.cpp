@@ -40,6 +40,17 @@ bool ReadAllAt(int fd, std::uint64_t pos, void* out, std::size_t size) {
   });
 }
 
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = write(fd, data.data(), data.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written == 0) errno = ENOSPC;
+    if (written <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
 ReadAhead::ReadAhead(int fd, std::size_t blockSize) : fd_(fd), block_(blockSize) {}
 
 ssize_t ReadAhead::ReadSome(std::uint64_t pos, void* out, std::size_t size) {

@@ -1,11 +1,12 @@
 // Reading an open file at an offset without moving its position, so that
-// several readers may share one descriptor.
+// several readers may share one descriptor; writing all of a block.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace platform::files {
@@ -15,6 +16,9 @@ namespace platform::files {
 ssize_t ReadSomeAt(int fd, std::uint64_t pos, void* out, std::size_t size);
 // All `size` bytes at `pos`; false at the end of the file or on an error.
 bool ReadAllAt(int fd, std::uint64_t pos, void* out, std::size_t size);
+// Writes all of `data`, again where a signal cut a write short; false with
+// errno set (ENOSPC where nothing more could be written).
+bool WriteAll(int fd, std::string_view data);
 
 // Reads of one file that mostly move forward in small steps (a ZIP's local
 // headers and the small members after them), served from one block read

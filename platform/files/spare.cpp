@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 
 namespace platform::files {
@@ -44,35 +43,27 @@ pid_t SpareOwner(std::string_view name) {
   return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
 }
 
+// Writes `number` in decimal at `out` (room for 20 digits); the count.
+std::size_t PutDecimal(unsigned long number, char* out) {
+  char digits[24];
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  for (std::size_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  return count;
+}
+
 // ".PID.N.tmp", its length.
 std::size_t FormatTail(unsigned long pid, unsigned long serial, char (&tail)[48]) {
   std::size_t size = 0;
   for (unsigned long number : {pid, serial}) {
-    char digits[24];
-    std::size_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + number % 10);
-      number /= 10;
-    } while (number != 0);
     tail[size++] = '.';
-    while (count > 0) tail[size++] = digits[--count];
+    size += PutDecimal(number, tail + size);
   }
   for (char c : kSpareSuffix) tail[size++] = c;
   return size;
-}
-
-// A spare is named for every file written, and getpid() is a system call:
-// the number is kept, and a child made by fork() looks up its own again.
-pid_t ThisProcess() {
-  static std::atomic<pid_t> known{0};
-  static const bool forgottenInChildren =
-      pthread_atfork(nullptr, nullptr, [] { known.store(0, std::memory_order_relaxed); }) == 0;
-  pid_t pid = known.load(std::memory_order_relaxed);
-  if (pid == 0 || !forgottenInChildren) {
-    pid = getpid();
-    known.store(pid, std::memory_order_relaxed);
-  }
-  return pid;
 }
 
 }  // namespace
@@ -93,21 +84,43 @@ void FormatSpareName(std::string_view name, pid_t pid, unsigned serial,
   out[size] = '\0';
 }
 
-std::string SpareName(std::string_view name) {
+// A spare is named for every file written, and getpid() is a system call:
+// the number is kept, and a child made by fork() looks up its own again.
+pid_t ThisProcess() {
+  static std::atomic<pid_t> known{0};
+  static const bool forgottenInChildren =
+      pthread_atfork(nullptr, nullptr, [] { known.store(0, std::memory_order_relaxed); }) == 0;
+  pid_t pid = known.load(std::memory_order_relaxed);
+  if (pid == 0 || !forgottenInChildren) {
+    pid = getpid();
+    known.store(pid, std::memory_order_relaxed);
+  }
+  return pid;
+}
+
+unsigned NextSpareSerial() {
   static std::atomic<unsigned> counter{0};
+  return ++counter;
+}
+
+std::string SpareName(std::string_view name) {
   char spare[kSpareNameRoom];
-  FormatSpareName(name, ThisProcess(), ++counter, spare);
+  FormatSpareName(name, ThisProcess(), NextSpareSerial(), spare);
   return spare;
 }
 
 int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    spare = SpareName(name);
-    int fd = openat(folder, spare.c_str(), kFlags, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+  char made[kSpareNameRoom];
+  int fd = -1;
+  if (!MakeUnderSpareName(name, ThisProcess(), made, [&](const char* candidate) {
+        fd = openat(folder, candidate, kFlags, mode);
+        return fd >= 0;
+      })) {
+    return -1;
   }
-  return -1;
+  spare = made;
+  return fd;
 }
 
 namespace {
@@ -130,11 +143,14 @@ int CreateUnnamedAt(int folder, mode_t mode) {
   return fd;
 }
 
-bool NameUnnamedAt(int fd, int folder, std::string_view name) {
-  char path[32];
-  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  const std::string target(name);
-  return linkat(AT_FDCWD, path, folder, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+bool NameUnnamedAt(int fd, int folder, const char* name) {
+  constexpr std::string_view kFolder = "/proc/self/fd/";
+  char path[kFolder.size() + 24];
+  std::size_t size = 0;
+  for (char c : kFolder) path[size++] = c;
+  size += PutDecimal(static_cast<unsigned long>(fd), path + size);
+  path[size] = '\0';
+  return linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 void RemoveStaleSpares(int folder) {

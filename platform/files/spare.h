@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -25,8 +26,29 @@ constexpr std::size_t kSpareNameRoom = 256;
 // forked child may call it.
 void FormatSpareName(std::string_view name, pid_t pid, unsigned serial,
                      char (&out)[kSpareNameRoom]);
+// This process's id, asked of the system once (again in a forked child).
+pid_t ThisProcess();
+// The next serial of this process's spares. Allocates nothing.
+unsigned NextSpareSerial();
 // A spare name beside `name` for this process, another at each call.
 std::string SpareName(std::string_view name);
+
+// Calls `make` with spare names of `name` for the writer `pid`, a new one
+// each time the last was already taken (EEXIST): true once `make` has made
+// something under one, `spare` holding it. Allocates nothing, so that a
+// forked child may call it.
+template <typename Make>
+bool MakeUnderSpareName(std::string_view name, pid_t pid, char (&spare)[kSpareNameRoom],
+                        Make make) {
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    FormatSpareName(name, pid, NextSpareSerial(), spare);
+    if (make(static_cast<const char*>(spare))) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
 // Creates a spare of `name` in `folder` exclusively, never through a link.
 int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& spare);
 // A file being written without a name in `folder`, for reading and
@@ -34,8 +56,8 @@ int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& s
 // later: nothing of it stays if the writer dies. -1 elsewhere.
 int CreateUnnamedAt(int folder, mode_t mode);
 // Gives a file of CreateUnnamedAt its name; never over an existing one
-// (EEXIST).
-bool NameUnnamedAt(int fd, int folder, std::string_view name);
+// (EEXIST). Allocates nothing, so that a forked child may call it.
+bool NameUnnamedAt(int fd, int folder, const char* name);
 // Removes from `folder` the spares that processes no longer running left
 // behind (a write that was killed); a live process keeps its own.
 void RemoveStaleSpares(int folder);

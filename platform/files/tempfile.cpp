@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "platform/files/read_at.h"
 
 namespace platform::files {
 
@@ -26,16 +27,6 @@ std::string FolderPosix(std::string_view windowsFolder) {
   if (folder.empty() && windowsFolder.empty()) folder = "/tmp";
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
-}
-
-bool WriteAll(int fd, std::string_view contents) {
-  while (!contents.empty()) {
-    ssize_t written = ::write(fd, contents.data(), contents.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    contents.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/files/read_at.h"
 #include "platform/files/spare.h"
 
 namespace platform::files {
@@ -48,16 +49,6 @@ bool GiveMode(int fd, const WholeFileTarget& t) {
   return fchmod(fd, t.old.st_mode & 07777) == 0;
 }
 
-bool WriteAll(int fd, std::string_view content) {
-  while (!content.empty()) {
-    const ssize_t written = write(fd, content.data(), content.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    content.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The spare takes the target's name, or goes.
 bool TakeName(const WholeFileTarget& t, const char* spare) {
   if (renameat(t.folder, spare, t.folder, t.name.c_str()) != 0) {
@@ -75,12 +66,12 @@ bool WriteAndRename(const WholeFileTarget& t, std::string_view content) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   char spare[kSpareNameRoom];
   int fd = -1;
-  for (unsigned serial = 1; fd < 0 && serial <= 100; ++serial) {
-    FormatSpareName(t.name, getpid(), serial, spare);
-    fd = openat(t.folder, spare, kFlags, CreationMode(t));
-    if (fd < 0 && errno != EEXIST) return false;
+  if (!MakeUnderSpareName(t.name, getpid(), spare, [&](const char* candidate) {
+        fd = openat(t.folder, candidate, kFlags, CreationMode(t));
+        return fd >= 0;
+      })) {
+    return false;
   }
-  if (fd < 0) return false;
   bool ok = WriteAll(fd, content) && GiveMode(fd, t) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok) {
@@ -92,16 +83,12 @@ bool WriteAndRename(const WholeFileTarget& t, std::string_view content) {
 
 // A whole, flushed file without a name gets a spare name of this process,
 // then the target's.
-bool LinkAndRename(const WholeFileTarget& t, const char* unnamedPath) {
+bool LinkAndRename(const WholeFileTarget& t, int unnamed) {
   char spare[kSpareNameRoom];
-  for (unsigned serial = 1; serial <= 100; ++serial) {
-    FormatSpareName(t.name, getpid(), serial, spare);
-    if (linkat(AT_FDCWD, unnamedPath, t.folder, spare, AT_SYMLINK_FOLLOW) == 0) {
-      return TakeName(t, spare);
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
+  return MakeUnderSpareName(
+             t.name, getpid(), spare,
+             [&](const char* candidate) { return NameUnnamedAt(unnamed, t.folder, candidate); }) &&
+         TakeName(t, spare);
 }
 
 // Runs the step that makes a spare and renames it in a child process that
@@ -152,18 +139,6 @@ bool RunToTheEnd(const Step& step) {
   return ok;
 }
 
-std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-// A file in the target's folder with no name until it is whole, so that a
-// kill while it is written leaves nothing; -1 where the file system makes
-// none, or /proc cannot name it later.
-int OpenUnnamed(const WholeFileTarget& t) {
-  const int fd = openat(t.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, CreationMode(t));
-  if (fd < 0 || access(ProcPath(fd).c_str(), F_OK) == 0) return fd;
-  close(fd);
-  return -1;
-}
-
 }  // namespace
 
 bool WriteWholeFile(const std::string& posixPath, std::string_view content, mode_t mode,
@@ -177,7 +152,9 @@ bool WriteWholeFile(const std::string& posixPath, std::string_view content, mode
 
 WholeFileWriter::WholeFileWriter(const std::string& posixPath, mode_t mode, ModeRule rule) {
   if (!OpenTarget(posixPath, mode, rule, target_)) return;
-  fd_ = OpenUnnamed(target_);
+  // No name until it is whole, so that a kill while it is written leaves
+  // nothing.
+  fd_ = CreateUnnamedAt(target_.folder, CreationMode(target_));
   if (fd_ >= 0) return;
   // A named spare: one that a killed writer left goes at the next write.
   RemoveStaleSpares(target_.folder);
@@ -194,8 +171,7 @@ bool WholeFileWriter::Commit() {
   if (fd_ < 0) return false;
   bool ok = GiveMode(fd_, target_) && fsync(fd_) == 0;
   if (ok && spare_.empty()) {
-    const std::string unnamed = ProcPath(fd_);
-    ok = RunToTheEnd([&] { return LinkAndRename(target_, unnamed.c_str()); });
+    ok = RunToTheEnd([&] { return LinkAndRename(target_, fd_); });
   }
   ok = close(fd_) == 0 && ok;
   fd_ = -1;

@@ -446,18 +446,17 @@ bool CopyRun::CopyRegularFile(const Entry& entry, int folder) {
 // renamed over what was there.
 bool CopyRun::CopyLink(const Entry& entry, int folder, const std::string& destination) {
   const std::string& name = entry.parts.back();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string spare = files::SpareName(name);
-    if (symlinkat(destination.c_str(), folder, spare.c_str()) != 0) {
-      if (errno == EEXIST) continue;
-      return Fail(CodeFromErrno(errno), entry.target);
-    }
-    if (renameat(folder, spare.c_str(), folder, name.c_str()) == 0) return true;
-    int error = errno;
-    unlinkat(folder, spare.c_str(), 0);
-    return Fail(CodeFromErrno(error), entry.target);
+  char spare[files::kSpareNameRoom];
+  if (!files::MakeUnderSpareName(name, files::ThisProcess(), spare, [&](const char* candidate) {
+        return symlinkat(destination.c_str(), folder, candidate) == 0;
+      })) {
+    // Every spare name taken is no error of the system's.
+    return Fail(errno == EEXIST ? kErrorUnknown : CodeFromErrno(errno), entry.target);
   }
-  return Fail(kErrorUnknown, entry.target);
+  if (renameat(folder, spare, folder, name.c_str()) == 0) return true;
+  int error = errno;
+  unlinkat(folder, spare, 0);
+  return Fail(CodeFromErrno(error), entry.target);
 }
 
 bool CopyRun::CopyFileOrLink(const Entry& entry) {
