@@ -41,6 +41,12 @@ int OpenOrCreateBase(const std::string& path) {
 SafeExtractor::SafeExtractor(const std::string& basePosixPath)
     : baseFd_(OpenOrCreateBase(basePosixPath)) {}
 
+std::unique_ptr<SafeExtractor> SafeExtractor::Twin() const {
+  const int fd = baseFd_ >= 0 ? fcntl(baseFd_, F_DUPFD_CLOEXEC, 0) : -1;
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<SafeExtractor>(new SafeExtractor(OwnBase{fd}));
+}
+
 SafeExtractor::~SafeExtractor() {
   openFiles_ = 0;
   FileClosed();

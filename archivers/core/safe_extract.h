@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -28,6 +29,9 @@ class SafeExtractor {
   SafeExtractor& operator=(const SafeExtractor&) = delete;
 
   bool ok() const { return baseFd_ >= 0; }
+  // Another extractor below the same base folder, for another thread: one
+  // extractor is never used by two at once. Null when none can be made.
+  std::unique_ptr<SafeExtractor> Twin() const;
 
   // A member file being written: without a name, or where the file system
   // cannot make such a file under a spare name beside its own, until it is
@@ -62,6 +66,10 @@ class SafeExtractor {
                       std::int64_t mtime, OverwriteRule rule);
 
  private:
+  struct OwnBase {
+    int fd;
+  };
+  explicit SafeExtractor(OwnBase base) : baseFd_(base.fd) {}
   // The folder that holds the last component, created when missing.
   int ParentFolder(const std::vector<std::string>& parts);
   int OpenFolderChain(const std::vector<std::string>& parts, std::size_t count);

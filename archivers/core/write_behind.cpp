@@ -1,7 +1,10 @@
 #include "archivers/core/write_behind.h"
 
 #include <errno.h>
+#include <sched.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "archivers/arcapi.h"
 #include "platform/files/read_at.h"
@@ -14,6 +17,9 @@ constexpr std::size_t kMostQueuedBytes = 8 << 20;
 constexpr std::size_t kMostQueuedJobs = 4096;
 constexpr std::size_t kBatchBytes = 1 << 20;
 constexpr std::size_t kBatchJobs = 64;
+// Past four, the reading and inflating keep no more lanes busy.
+constexpr unsigned kMostLanes = 4;
+constexpr std::size_t kMostTrackedNames = 1 << 16;
 
 }  // namespace
 
@@ -50,25 +56,107 @@ WriteBehind::~WriteBehind() {
     std::lock_guard<std::mutex> lock(mutex_);
     quit_ = true;
   }
-  work_.notify_one();
-  if (thread_.joinable()) thread_.join();
+  for (auto& lane : lanes_) {
+    lane->work.notify_one();
+    if (lane->thread.joinable()) lane->thread.join();
+  }
+}
+
+namespace {
+
+// The processors this process may run on, which a container or taskset
+// may keep below the machine's.
+unsigned UsableProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
+void WriteBehind::StartLanes() {
+  const unsigned wanted = std::clamp(UsableProcessors(), 1u, kMostLanes);
+  for (unsigned i = 0; i < wanted; ++i) {
+    auto lane = std::make_unique<Lane>();
+    if (i == 0) {
+      lane->out = &out_;
+    } else {
+      lane->own = out_.Twin();
+      if (!lane->own) break;
+      lane->out = lane->own.get();
+    }
+    lanes_.push_back(std::move(lane));
+  }
+  for (auto& lane : lanes_) lane->thread = std::thread([this, &lane = *lane] { Run(lane); });
+}
+
+namespace {
+
+// FNV-1a over the parts, '/' between them: leading[k] is the hash of the
+// first k parts.
+void LeadingHashes(const std::vector<std::string>& parts, std::vector<std::uint64_t>& leading) {
+  std::uint64_t hash = 14695981039346656037ull;
+  leading.assign(1, hash);
+  for (const std::string& part : parts) {
+    for (unsigned char c : part) hash = (hash ^ c) * 1099511628211ull;
+    leading.push_back(hash);
+    hash = (hash ^ '/') * 1099511628211ull;
+  }
+}
+
+}  // namespace
+
+WriteBehind::Lane& WriteBehind::LaneFor(const Job& job) {
+  // The folder a job's name lies in (leading_ was filled for this job).
+  const std::size_t depth = job.parts.empty() ? 0 : job.parts.size() - 1;
+  return *lanes_[leading_[depth] % lanes_.size()];
+}
+
+bool WriteBehind::ClashesWithQueued(const Job& job) {
+  const std::size_t count = job.parts.size();
+  const std::size_t folders = job.folder || count == 0 ? count : count - 1;
+  bool clash = !job.folder && count > 0 && queuedFolders_.count(leading_[count]) > 0;
+  for (std::size_t k = 1; k <= folders && !clash; ++k) clash = queuedFiles_.count(leading_[k]) > 0;
+  // Past so many names it is cheaper to let the lanes catch up than to
+  // keep them all.
+  if (queuedFiles_.size() + queuedFolders_.size() >= kMostTrackedNames) clash = true;
+  if (clash) {
+    queuedFiles_.clear();
+    queuedFolders_.clear();
+  }
+  for (std::size_t k = 1; k <= folders; ++k) queuedFolders_.insert(leading_[k]);
+  if (!job.folder && count > 0) queuedFiles_.insert(leading_[count]);
+  return clash;
 }
 
 bool WriteBehind::Full() const {
-  return queuedBytes_ + busyBytes_ >= kMostQueuedBytes ||
-         queue_.size() + busyJobs_ >= kMostQueuedJobs;
+  return queuedBytes_ >= kMostQueuedBytes || queuedJobs_ >= kMostQueuedJobs;
+}
+
+void WriteBehind::WaitUntilDone(std::unique_lock<std::mutex>& lock) {
+  flush_ = callerWaits_ = true;
+  for (auto& lane : lanes_) lane->work.notify_one();
+  done_.wait(lock, [this] { return queuedJobs_ == 0; });
+  flush_ = callerWaits_ = false;
 }
 
 bool WriteBehind::Add(Job job) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (diskFull_) return false;
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-  queuedBytes_ += job.data.size();
-  queue_.push_back(std::move(job));
-  if (queue_.size() >= kBatchJobs || queuedBytes_ >= kBatchBytes) work_.notify_one();
+  if (lanes_.empty()) StartLanes();
+  LeadingHashes(job.parts, leading_);
+  if (lanes_.size() > 1 && ClashesWithQueued(job)) WaitUntilDone(lock);
+  Lane& lane = LaneFor(job);
+  const std::size_t bytes = job.data.size();
+  queuedBytes_ += bytes;
+  ++queuedJobs_;
+  lane.queuedBytes += bytes;
+  lane.queue.push_back(std::move(job));
+  if (lane.queue.size() >= kBatchJobs || lane.queuedBytes >= kBatchBytes) lane.work.notify_one();
   while (Full() && !diskFull_) {
     flush_ = callerWaits_ = true;
-    work_.notify_one();
+    for (auto& each : lanes_) each->work.notify_one();
     done_.wait(lock);
   }
   flush_ = callerWaits_ = false;
@@ -77,10 +165,9 @@ bool WriteBehind::Add(Job job) {
 
 int WriteBehind::Settle(std::string& log) {
   std::unique_lock<std::mutex> lock(mutex_);
-  flush_ = callerWaits_ = true;
-  work_.notify_one();
-  done_.wait(lock, [this] { return queue_.empty() && busyJobs_ == 0; });
-  flush_ = callerWaits_ = false;
+  WaitUntilDone(lock);
+  queuedFiles_.clear();
+  queuedFolders_.clear();
   log += log_;
   log_.clear();
   const int error = diskFull_ ? ERROR_DISK_SPACE : error_;
@@ -88,38 +175,38 @@ int WriteBehind::Settle(std::string& log) {
   return error;
 }
 
-void WriteBehind::Run() {
+void WriteBehind::Run(Lane& lane) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    work_.wait(lock, [this] {
-      return quit_ || (!queue_.empty() &&
-                       (flush_ || queue_.size() >= kBatchJobs || queuedBytes_ >= kBatchBytes));
+    lane.work.wait(lock, [&] {
+      return quit_ || (!lane.queue.empty() && (flush_ || lane.queue.size() >= kBatchJobs ||
+                                               lane.queuedBytes >= kBatchBytes));
     });
-    if (queue_.empty()) return;  // quit_
+    if (lane.queue.empty()) return;  // quit_
     std::deque<Job> batch;
-    batch.swap(queue_);
-    busyBytes_ = queuedBytes_;
-    busyJobs_ = batch.size();
-    queuedBytes_ = 0;
+    batch.swap(lane.queue);
+    const std::size_t bytes = lane.queuedBytes;
+    lane.queuedBytes = 0;
     lock.unlock();
     for (Job& job : batch) {
-      if (!diskFull_) Do(job);
+      if (!diskFull_) Do(lane, job);
     }
     lock.lock();
-    busyBytes_ = busyJobs_ = 0;
+    queuedBytes_ -= bytes;
+    queuedJobs_ -= batch.size();
     if (callerWaits_) done_.notify_one();
   }
 }
 
-// On the thread, without the lock: the log and error are the thread's
+// On a lane's thread, without the lock: the lane's extractor is its own
 // while it is busy.
-void WriteBehind::Do(Job& job) {
+void WriteBehind::Do(Lane& lane, Job& job) {
   std::string line;
   int error = 0;
   if (job.folder) {
-    if (!out_.MakeDirectory(job.parts)) error = ERROR_MAKEDIRECTORY;
+    if (!lane.out->MakeDirectory(job.parts)) error = ERROR_MAKEDIRECTORY;
   } else {
-    error = WriteWholeMember(out_, job, line);
+    error = WriteWholeMember(*lane.out, job, line);
   }
   if (error == 0) return;
   std::lock_guard<std::mutex> lock(mutex_);

@@ -1,14 +1,19 @@
-// Small members and folders made on a thread of their own while the
+// Small members and folders made on threads of their own while the
 // members after them are read and inflated: with many small files the
 // file system's work is most of the time, and it overlaps the reading.
+// Each folder's members go to one thread, in their order; folders apart
+// are written side by side, as a file system does them in parallel.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "archivers/core/safe_extract.h"
@@ -45,21 +50,39 @@ class WriteBehind {
   int Settle(std::string& log);
 
  private:
-  void Run();
-  void Do(Job& job);
+  struct Lane {
+    SafeExtractor* out = nullptr;
+    std::unique_ptr<SafeExtractor> own;  // out, where it is not the caller's
+    std::deque<Job> queue;
+    std::size_t queuedBytes = 0;
+    std::condition_variable work;
+    std::thread thread;
+  };
+  void StartLanes();
+  Lane& LaneFor(const Job& job);
+  // Whether the job names as a file what a queued one names as a folder,
+  // or the other way round: which is made first decides which fails, so
+  // such jobs never run side by side.
+  bool ClashesWithQueued(const Job& job);
+  void WaitUntilDone(std::unique_lock<std::mutex>& lock);
   bool Full() const;
+  void Run(Lane& lane);
+  void Do(Lane& lane, Job& job);
 
   SafeExtractor& out_;
   std::mutex mutex_;
-  // The thread is woken by a batch of jobs, not by each one, and the
-  // caller only when it waits.
-  std::condition_variable work_, done_;
-  std::deque<Job> queue_;
-  std::size_t queuedBytes_ = 0, busyBytes_ = 0, busyJobs_ = 0;
-  bool flush_ = false, quit_ = false, callerWaits_ = false, diskFull_ = false;
+  std::vector<std::unique_ptr<Lane>> lanes_;
+  // A lane is woken by a batch of jobs, not by each one, and the caller
+  // only when it waits.
+  std::condition_variable done_;
+  std::size_t queuedBytes_ = 0, queuedJobs_ = 0;  // queued or being done, in all lanes
+  bool flush_ = false, quit_ = false, callerWaits_ = false;
+  std::atomic<bool> diskFull_{false};
   std::string log_;
   int error_ = 0;
-  std::thread thread_;
+  // Hashes of the names queued since all was last done (the caller's only).
+  std::unordered_set<std::uint64_t> queuedFiles_, queuedFolders_;
+  std::vector<std::uint64_t> leading_;
 };
 
 // Logs a member that cannot be written and gives the error for it: a

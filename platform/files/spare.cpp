@@ -125,11 +125,24 @@ int CreateSpareAt(int folder, std::string_view name, mode_t mode, std::string& s
 
 namespace {
 
-// An open file is named through its entry in /proc: linkat with
-// AT_EMPTY_PATH needs a privilege that a user's program lacks.
+// An open file is named through its entry in /proc where linkat with
+// AT_EMPTY_PATH is refused: before Linux 6.10 it needs a privilege that a
+// user's program lacks.
 bool OpenFilesCanBeNamed() {
   static const bool mounted = access("/proc/self/fd", X_OK) == 0;
   return mounted;
+}
+
+std::atomic<bool> emptyPathRefused{false};
+
+bool NameThroughProc(int fd, int folder, const char* name) {
+  constexpr std::string_view kFolder = "/proc/self/fd/";
+  char path[kFolder.size() + 24];
+  std::size_t size = 0;
+  for (char c : kFolder) path[size++] = c;
+  size += PutDecimal(static_cast<unsigned long>(fd), path + size);
+  path[size] = '\0';
+  return linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace
@@ -144,13 +157,15 @@ int CreateUnnamedAt(int folder, mode_t mode) {
 }
 
 bool NameUnnamedAt(int fd, int folder, const char* name) {
-  constexpr std::string_view kFolder = "/proc/self/fd/";
-  char path[kFolder.size() + 24];
-  std::size_t size = 0;
-  for (char c : kFolder) path[size++] = c;
-  size += PutDecimal(static_cast<unsigned long>(fd), path + size);
-  path[size] = '\0';
-  return linkat(AT_FDCWD, path, folder, name, AT_SYMLINK_FOLLOW) == 0;
+  if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+    if (linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return true;
+    // Refused, the call fails with ENOENT, as it does when the folder is gone.
+    if (errno != ENOENT) return false;
+    if (!NameThroughProc(fd, folder, name)) return false;
+    emptyPathRefused.store(true, std::memory_order_relaxed);
+    return true;
+  }
+  return NameThroughProc(fd, folder, name);
 }
 
 void RemoveStaleSpares(int folder) {

@@ -6,8 +6,10 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <tuple>
 
 #include "archiver_support.h"
 #include "file_size_limit.h"
@@ -284,9 +286,10 @@ TEST_F(LyingArchives, FileSizeLimitFailsTheCommandNotTheHost) {
   }
 }
 
-// Small members are written behind the reading of the next ones; the one
-// that meets a full disk still ends the command where it stands: nothing
-// after it is written, nothing is left half-made, the log names it.
+// Small members are written behind the reading of the next ones, folders
+// apart side by side; the one that meets a full disk still ends the
+// command: nothing after it in its folder is written, what another folder
+// had under way is whole, nothing is left half-made, the log names it.
 TEST_F(LyingArchives, AFullDiskEndsTheCommandAtTheMemberThatMetIt) {
   std::vector<ArchiveItem> items = {{"a.txt", std::string(4096, 'a')},
                                     {"big.bin", std::string(128 << 10, 'b')}};
@@ -306,7 +309,47 @@ TEST_F(LyingArchives, AFullDiskEndsTheCommandAtTheMemberThatMetIt) {
     fs::remove_all(dest);
     fs::create_directories(dest);
     EXPECT_TRUE(FailsAsOnAFullDisk(c.library, c.prefix, c.command, work / c.archive, "big.bin"));
+    if (fs::is_directory(dest / "d")) {
+      for (const auto& entry : fs::directory_iterator(dest / "d")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.ends_with(".txt") && std::isdigit(static_cast<unsigned char>(name[0])))
+            << name;
+        EXPECT_EQ(ReadFile(entry.path()), "later") << name;
+      }
+      fs::remove_all(dest / "d");
+    }
     EXPECT_EQ(Extracted(), (std::vector<std::string>{"a.txt:4096"}));
+  }
+}
+
+// One name as a file and as a folder: whichever comes first in the archive
+// is made and the other fails, however many members are written at once.
+TEST_F(LyingArchives, AFileAndAFolderOfOneNameEndAsTheArchiveOrdersThem) {
+  std::vector<ArchiveItem> items;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    items.push_back({"file" + n, "file"});
+    items.push_back({"file" + n + "/inner.txt", "inner"});
+    items.push_back({"folder" + n + "/inner.txt", "inner"});
+    items.push_back({"folder" + n, "file"});
+  }
+  WriteArchive(work / "clash.zip", true, false, items);
+  WriteArchive(work / "clash.tar.gz", false, true, items);
+  Library unzip("Unzip32.dll"), tar("Tar32.dll");
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& [api, switches, archive] :
+         {std::tuple{Api(unzip, "UnZip"), "-x -C -o", "clash.zip"},
+          std::tuple{Api(tar, "Tar"), "-x --use-directory=1", "clash.tar.gz"}}) {
+      SCOPED_TRACE(archive);
+      fs::remove_all(dest);
+      fs::create_directories(dest);
+      EXPECT_NE(Extract(api, switches, work / archive), 0);
+      for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(ReadFile(dest / ("file" + n)), "file") << n;
+        EXPECT_EQ(ReadFile(dest / ("folder" + n) / "inner.txt"), "inner") << n;
+      }
+    }
   }
 }
 

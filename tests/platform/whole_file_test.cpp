@@ -106,6 +106,35 @@ TEST(WholeFile, KeepsTheModeReplacesALinkAndLeavesNoSpare) {
             (std::set<std::string>{"archive.zip", "link.txt", "new.txt", "settings.dat", "sub"}));
 }
 
+// A user's program, without root's privileges, names its unnamed files
+// through another way than root's: it writes, streams and replaces files
+// as well, and leaves no spare.
+TEST(WholeFile, AUserWithoutPrivilegesWritesAndReplacesFiles) {
+  tobrin_test::TempDrives drives;
+  const std::string folder = drives.Disc();
+  const uid_t nobody = 65534;
+  if (geteuid() == 0) {
+    chmod(drives.Root().c_str(), 0755);
+    ASSERT_EQ(chown(folder.c_str(), nobody, nobody), 0);
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(10);
+    if (!WriteWholeFile(folder + "/a.dat", "first")) _exit(11);
+    if (!WriteWholeFile(folder + "/a.dat", "second")) _exit(12);
+    if (!WriteStreamed(folder + "/b.dat", std::string(200000, 'b'), true)) _exit(13);
+    if (!WriteStreamed(folder + "/b.dat", std::string(300000, 'c'), true)) _exit(14);
+    _exit(0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(folder + "/a.dat"), "second");
+  EXPECT_EQ(ReadFile(folder + "/b.dat"), std::string(300000, 'c'));
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"a.dat", "b.dat"}));
+}
+
 // A writer killed at any moment, writing the content whole or streaming
 // it, leaves the old file or the new one, never a part, and no spare.
 TEST(WholeFile, AKillAtAnyMomentLeavesTheOldOrTheNewFileAndNoSpare) {
