@@ -107,12 +107,6 @@ void LeadingHashes(const std::vector<std::string>& parts, std::vector<std::uint6
 
 }  // namespace
 
-WriteBehind::Lane& WriteBehind::LaneFor(const Job& job) {
-  // The folder a job's name lies in (leading_ was filled for this job).
-  const std::size_t depth = job.parts.empty() ? 0 : job.parts.size() - 1;
-  return *lanes_[leading_[depth] % lanes_.size()];
-}
-
 bool WriteBehind::ClashesWithQueued(const Job& job) {
   const std::size_t count = job.parts.size();
   const std::size_t folders = job.folder || count == 0 ? count : count - 1;
@@ -134,11 +128,12 @@ bool WriteBehind::Full() const {
   return queuedBytes_ >= kMostQueuedBytes || queuedJobs_ >= kMostQueuedJobs;
 }
 
-void WriteBehind::WaitUntilDone(std::unique_lock<std::mutex>& lock) {
-  flush_ = callerWaits_ = true;
+template <typename Enough>
+void WriteBehind::WaitForLanes(std::unique_lock<std::mutex>& lock, Enough enough) {
+  callerWaits_ = true;
   for (auto& lane : lanes_) lane->work.notify_one();
-  done_.wait(lock, [this] { return queuedJobs_ == 0; });
-  flush_ = callerWaits_ = false;
+  done_.wait(lock, enough);
+  callerWaits_ = false;
 }
 
 bool WriteBehind::Add(Job job) {
@@ -146,26 +141,25 @@ bool WriteBehind::Add(Job job) {
   if (diskFull_) return false;
   if (lanes_.empty()) StartLanes();
   LeadingHashes(job.parts, leading_);
-  if (lanes_.size() > 1 && ClashesWithQueued(job)) WaitUntilDone(lock);
-  Lane& lane = LaneFor(job);
+  if (lanes_.size() > 1 && ClashesWithQueued(job)) {
+    WaitForLanes(lock, [this] { return queuedJobs_ == 0; });
+  }
+  // The lane of the folder the job's name lies in.
+  const std::size_t depth = job.parts.empty() ? 0 : job.parts.size() - 1;
+  Lane& lane = *lanes_[leading_[depth] % lanes_.size()];
   const std::size_t bytes = job.data.size();
   queuedBytes_ += bytes;
   ++queuedJobs_;
   lane.queuedBytes += bytes;
   lane.queue.push_back(std::move(job));
   if (lane.queue.size() >= kBatchJobs || lane.queuedBytes >= kBatchBytes) lane.work.notify_one();
-  while (Full() && !diskFull_) {
-    flush_ = callerWaits_ = true;
-    for (auto& each : lanes_) each->work.notify_one();
-    done_.wait(lock);
-  }
-  flush_ = callerWaits_ = false;
+  if (Full()) WaitForLanes(lock, [this] { return !Full() || diskFull_; });
   return !diskFull_;
 }
 
 int WriteBehind::Settle(std::string& log) {
   std::unique_lock<std::mutex> lock(mutex_);
-  WaitUntilDone(lock);
+  WaitForLanes(lock, [this] { return queuedJobs_ == 0; });
   queuedFiles_.clear();
   queuedFolders_.clear();
   log += log_;
@@ -179,7 +173,7 @@ void WriteBehind::Run(Lane& lane) {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     lane.work.wait(lock, [&] {
-      return quit_ || (!lane.queue.empty() && (flush_ || lane.queue.size() >= kBatchJobs ||
+      return quit_ || (!lane.queue.empty() && (callerWaits_ || lane.queue.size() >= kBatchJobs ||
                                                lane.queuedBytes >= kBatchBytes));
     });
     if (lane.queue.empty()) return;  // quit_

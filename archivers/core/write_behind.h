@@ -59,12 +59,13 @@ class WriteBehind {
     std::thread thread;
   };
   void StartLanes();
-  Lane& LaneFor(const Job& job);
   // Whether the job names as a file what a queued one names as a folder,
   // or the other way round: which is made first decides which fails, so
   // such jobs never run side by side.
   bool ClashesWithQueued(const Job& job);
-  void WaitUntilDone(std::unique_lock<std::mutex>& lock);
+  // Has every lane do what it holds, however little, until `enough`.
+  template <typename Enough>
+  void WaitForLanes(std::unique_lock<std::mutex>& lock, Enough enough);
   bool Full() const;
   void Run(Lane& lane);
   void Do(Lane& lane, Job& job);
@@ -72,11 +73,11 @@ class WriteBehind {
   SafeExtractor& out_;
   std::mutex mutex_;
   std::vector<std::unique_ptr<Lane>> lanes_;
-  // A lane is woken by a batch of jobs, not by each one, and the caller
-  // only when it waits.
+  // A lane is woken by a batch of jobs, not by each one, or when the caller
+  // waits; the caller only when it waits.
   std::condition_variable done_;
   std::size_t queuedBytes_ = 0, queuedJobs_ = 0;  // queued or being done, in all lanes
-  bool flush_ = false, quit_ = false, callerWaits_ = false;
+  bool quit_ = false, callerWaits_ = false;
   std::atomic<bool> diskFull_{false};
   std::string log_;
   int error_ = 0;

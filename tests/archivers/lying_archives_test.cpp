@@ -262,6 +262,14 @@ TEST_F(LyingArchives, FullDestinationFailsTheCommandAndKeepsNoPartialFile) {
   EXPECT_EQ(ReadFile(dest / "big.bin"), "the old big.bin");
 }
 
+// A library's extract command on one of the archives below.
+struct FullDiskCase {
+  const char* library;
+  const char* prefix;
+  const char* command;
+  const char* archive;
+};
+
 // A file-size limit ("ulimit -f") with its signal at the default action,
 // as a host that never heard of it runs: the library's own writes fail the
 // command as a full disk does and leave no partial file; the host lives on.
@@ -270,14 +278,9 @@ TEST_F(LyingArchives, FileSizeLimitFailsTheCommandNotTheHost) {
                {{"a.txt", std::string(4096, 'a')}, {"big.bin", std::string(256 << 10, 'b')}});
   WriteArchive(work / "big.tar.gz", false, true,
                {{"a.txt", std::string(4096, 'a')}, {"big.bin", std::string(256 << 10, 'b')}});
-  struct Case {
-    const char* library;
-    const char* prefix;
-    const char* command;
-    const char* archive;
-  };
-  for (const Case& c : {Case{"Unzip32.dll", "UnZip", "-x -C -o", "big.zip"},
-                        Case{"Tar32.dll", "Tar", "-x --use-directory=1", "big.tar.gz"}}) {
+  for (const FullDiskCase& c :
+       {FullDiskCase{"Unzip32.dll", "UnZip", "-x -C -o", "big.zip"},
+        FullDiskCase{"Tar32.dll", "Tar", "-x --use-directory=1", "big.tar.gz"}}) {
     SCOPED_TRACE(c.archive);
     fs::remove_all(dest);
     fs::create_directories(dest);
@@ -297,14 +300,9 @@ TEST_F(LyingArchives, AFullDiskEndsTheCommandAtTheMemberThatMetIt) {
   items.push_back({"z.txt", "last"});
   WriteArchive(work / "full.zip", true, false, items);
   WriteArchive(work / "full.tar.gz", false, true, items);
-  struct Case {
-    const char* library;
-    const char* prefix;
-    const char* command;
-    const char* archive;
-  };
-  for (const Case& c : {Case{"Unzip32.dll", "UnZip", "-x -C -n", "full.zip"},
-                        Case{"Tar32.dll", "Tar", "-x --use-directory=1", "full.tar.gz"}}) {
+  for (const FullDiskCase& c :
+       {FullDiskCase{"Unzip32.dll", "UnZip", "-x -C -n", "full.zip"},
+        FullDiskCase{"Tar32.dll", "Tar", "-x --use-directory=1", "full.tar.gz"}}) {
     SCOPED_TRACE(c.archive);
     fs::remove_all(dest);
     fs::create_directories(dest);
